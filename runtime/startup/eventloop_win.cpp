@@ -1,0 +1,142 @@
+#include "eventloop.h"
+
+#include <windows.h>
+#include <ole2.h>
+
+#include "platform.h"
+#include "tasks.h"
+
+namespace zv {
+
+namespace {
+EventLoopHooks hooks;
+bool quitFlag;
+bool quitting;
+bool autoWaitCursor = true;
+
+bool noWindowToWaitFor() { return !hooks.mdi && !(hooks.windowOpen && hooks.windowOpen()); }
+
+bool dispatchOne(MSG& msg) {
+  if (msg.message == WM_QUIT) {
+    quitFlag = true;
+    return false;
+  }
+  if (hooks.trackMouse) hooks.trackMouse();
+  if (hooks.matchShortcut && hooks.matchShortcut(&msg)) return true;
+  if (hooks.mdi && hooks.mdiClient) {
+    HWND client = static_cast<HWND>(hooks.mdiClient());
+    if (client && TranslateMDISysAccel(client, &msg)) return true;
+  }
+  TranslateMessage(&msg);
+  DispatchMessageA(&msg);
+  return true;
+}
+
+// Step 2: fetch a message, waiting only when something could arrive and no
+// periodic task is due sooner.
+void fetchAndDispatch() {
+  MSG msg;
+  const bool captured = hooks.mouseCaptured && hooks.mouseCaptured();
+  if (noWindowToWaitFor()) {
+    // Nothing can wake a wait for good: the pass will end the loop.
+    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) dispatchOne(msg);
+    return;
+  }
+  if (periodicTasksExist() || captured) {
+    int32_t wait = millisecondsUntilDue(sys::milliseconds());
+    if (wait < 0 || (captured && wait > 16)) wait = 16;
+    if (wait > 0 && !PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
+      MsgWaitForMultipleObjectsEx(0, nullptr, DWORD(wait), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) dispatchOne(msg);
+    return;
+  }
+  const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+  if (got == 0 || got == -1) {
+    quitFlag = true;
+    return;
+  }
+  dispatchOne(msg);
+}
+
+struct QuitVisit {
+  enum { kCancelClose, kClose } what;
+  bool refused = false;
+};
+
+BOOL CALLBACK visitWindow(HWND hwnd, LPARAM param) {
+  auto* visit = reinterpret_cast<QuitVisit*>(param);
+  if (!hooks.isImageWindow || !hooks.isImageWindow(hwnd)) return TRUE;
+  if (visit->what == QuitVisit::kCancelClose) {
+    if (hooks.cancelClose && hooks.cancelClose(hwnd)) {
+      visit->refused = true;
+      return FALSE;
+    }
+  } else if (hooks.closeWindow) {
+    hooks.closeWindow(hwnd);
+  }
+  return TRUE;
+}
+
+void visitImageWindows(QuitVisit& visit) {
+  EnumWindows(visitWindow, LPARAM(&visit));
+  if (!visit.refused && hooks.mdi && hooks.mdiClient)
+    if (HWND client = static_cast<HWND>(hooks.mdiClient())) EnumChildWindows(client, visitWindow, LPARAM(&visit));
+}
+
+}  // namespace
+
+EventLoopHooks& eventLoopHooks() { return hooks; }
+bool quitRequested() { return quitFlag; }
+void requestQuit() { quitFlag = true; }
+
+void eventLoopPass() {
+  if (hooks.updateWindows) hooks.updateWindows();
+  fetchAndDispatch();
+  if (hooks.destroyDeferred) hooks.destroyDeferred();
+  if (hooks.focusIdle) hooks.focusIdle();
+  if (hooks.pollSerialPorts) hooks.pollSerialPorts();
+  if (noWindowToWaitFor()) quitFlag = true;
+  runDueTasks(sys::milliseconds());
+}
+
+bool closeForQuit() {
+  if (quitting) return false;
+  quitting = true;
+  QuitVisit ask{QuitVisit::kCancelClose};
+  visitImageWindows(ask);
+  if (ask.refused) {
+    quitting = false;
+    return false;
+  }
+  if (hooks.applicationClose) hooks.applicationClose();
+  QuitVisit close{QuitVisit::kClose};
+  visitImageWindows(close);
+  quitting = false;
+  return true;
+}
+
+}  // namespace zv
+
+using namespace zv;
+
+extern "C" int RuntimeRun() {
+  while (!quitFlag) eventLoopPass();
+  while (hooks.windowOpen && hooks.windowOpen() && hooks.closeFirstWindow) hooks.closeFirstWindow();
+  if (hooks.releaseSound) hooks.releaseSound();
+  OleUninitialize();
+  if (hooks.shutdownMovies) hooks.shutdownMovies();
+  destroyExitList();
+  return 0;
+}
+
+extern "C" int ApplicationQuit() {
+  if (!closeForQuit()) return 0;
+  if (hooks.raiseEndException) hooks.raiseEndException();
+  // Nothing caught the end of the application: it ends here.
+  destroyExitList();
+  ExitProcess(0);
+}
+
+extern "C" void RuntimeBackgroundTask() { backgroundTask(sys::milliseconds()); }
+
+extern "C" void DisableAutoWaitCursor() { autoWaitCursor = false; }

@@ -1,0 +1,35 @@
+// The few things that portable runtime code asks of the operating system.
+//
+// The memory service, the assertion report, the periodic tasks and the image
+// linker are plain C++; they reach the system only through these calls.  The
+// Windows build implements them with Win32 (platform_win.cpp); the native
+// host build with the C library (platform_host.cpp), so that the same code
+// runs under the sanitizers.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace zv::sys {
+
+// The general heap: null when memory is exhausted.
+void* heapAllocate(size_t size);
+void heapRelease(void* block);
+
+// The memory lock: the only lock the memory service takes.
+void lockMemory();
+void unlockMemory();
+
+// Milliseconds since some fixed moment, wrapping at 2^32.
+uint32_t milliseconds();
+
+// Shows an unattended-safe message (see messagebox) and asks whether to go on:
+// true for OK, false for Cancel.  Used by the failed-assertion report.
+bool askContinue(const char* text);
+
+// Tells the user memory ran out and ends the process.
+[[noreturn]] void outOfMemory();
+
+// Ends the process at once with exit code 0.
+[[noreturn]] void endProcess();
+
+}  // namespace zv::sys
