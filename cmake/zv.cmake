@@ -73,7 +73,7 @@ endif()
 # zv_test(NAME SOURCES... LIBS ...): one GoogleTest program, one ctest test.
 function(zv_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
-  if(NOT T_SOURCES)
+  if(NOT T_SOURCES OR ZV_BENCH OR ZV_FUZZ)
     return()
   endif()
   add_executable(${name} ${T_SOURCES})
