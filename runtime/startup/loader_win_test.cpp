@@ -253,3 +253,17 @@ TEST_F(Loader, CallingAnUnbuiltServiceIsAFailedAssertion) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Loader, ProcessFrameServicesRunAndQuitEndsTheProcess) {
+  // With no window open, ApplicationQuit closes nothing, meets no refusal
+  // and ends the process: the exit call after it never runs.
+  writeDevelopmentFiles(
+      Image().call("DisableAutoWaitCursor").call("RuntimeBackgroundTask").call("ApplicationQuit").exitWith(42).ret());
+  Outcome r = runDevelopment();
+  EXPECT_EQ(r.exitCode, 0u);
+  EXPECT_EQ(r.err, "");
+}
+
+}  // namespace
