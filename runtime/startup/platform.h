@@ -37,6 +37,15 @@ uint32_t milliseconds();
 // true for OK, false for Cancel.  Used by the failed-assertion report.
 bool askContinue(const char* text);
 
+// The language's plain message box (OK, information icon): the way a
+// refusal to run reaches the user.
+void showMessage(const char* text);
+
+// Text for a debugger's eyes only (OutputDebugString); tests may capture it.
+using DebugOutputHook = void (*)(const char* text);
+void debugOutput(const char* text);
+DebugOutputHook setDebugOutputHook(DebugOutputHook hook);
+
 // Tells the user memory ran out and ends the process.
 [[noreturn]] void outOfMemory();
 

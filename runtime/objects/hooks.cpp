@@ -1,0 +1,64 @@
+#include "objects/hooks.h"
+
+#include "assertion.h"
+#include "objects/runtimeinit.h"
+#include "values/namefold.h"
+
+namespace zv {
+
+namespace {
+bool sameName(STRING a, STRING b) {
+  return compareNameBytes(stringCView(a), stringLength(a), stringCView(b), stringLength(b)) == 0;
+}
+}  // namespace
+
+void* findEventHandler(const Object* o, const EventDeclaration* e) {
+  if (!e) {
+    failedAssertion(4, 4, "objects", 5512);
+    return nullptr;
+  }
+  if (!o) return nullptr;
+  void* best = nullptr;
+  for (const ClassRecord* c = o->cls; c; c = c->super) {
+    for (const EventDeclaration* d = c->events; d; d = d->next) {
+      if (d == e) return best;
+      if (sameName(d->name, e->name)) best = nullptr;
+    }
+    for (const EventHandlerRecord* h = c->handlers; h; h = h->next)
+      if (sameName(h->eventName, e->name)) best = h->routine;
+  }
+  return nullptr;
+}
+
+}  // namespace zv
+
+using namespace zv;
+
+extern "C" void* RuntimeFindHookCode(Object* o, int32_t eventNumber) {
+  if (!o) return nullptr;
+  for (const ClassRecord* c = o->cls; c; c = c->super)
+    for (const EventHandlerRecord* h = c->handlers; h; h = h->next)
+      if (h->eventNumber == eventNumber) return h->routine;
+  return nullptr;
+}
+
+extern "C" void* FindVTableCode(Object* o, int32_t index) {
+  // An index past the table is the image's fault; it gets null, not a word
+  // from beyond the table.
+  if (!o || !o->cls->virtualTable || index < 0 || index >= o->cls->virtualCount) return nullptr;
+  return o->cls->virtualTable[index];
+}
+
+extern "C" void* FindInterfaceVTableCode(Object* o, int32_t methodNumber, int32_t interfaceClassNumber) {
+  ClassRecord* t = imageClass(interfaceClassNumber);
+  if (!o || !t) return nullptr;
+  for (ClassRecord* c = o->cls; c; c = c->super)
+    for (InterfaceEntry* i = c->interfaces; i; i = i->next)
+      if (i->interfaceClass == t) {
+        if (!buildDispatchTables(c) && !i->dispatch) return nullptr;
+        return methodNumber >= 1 && methodNumber <= i->dispatchCount ? i->dispatch[methodNumber] : nullptr;
+      }
+  return nullptr;
+}
+
+extern "C" void* GetEventInstance(Object* o, EventDeclaration* e) { return findEventHandler(o, e); }

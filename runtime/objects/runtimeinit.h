@@ -1,0 +1,88 @@
+// RuntimeInit: the image comes to life.  The built-in classes are made, the
+// image's class list becomes class records bound to them, its project items
+// are created, its settings read, and its application object is created and
+// given its first events.
+//
+// Everything read from the image is checked against the image's blocks
+// first; a damaged class list or item table is refused with a message and
+// the application does not start.  Steps that belong to subsystems built
+// elsewhere (window classes, OLE, plug-ins, pictures, the menu bar, MDI) are
+// hooks that those subsystems fill.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "objects/object.h"
+#include "values/string.h"
+
+namespace zv {
+
+struct StartupHooks {
+  void (*beforeClasses)() = nullptr;       // window classes, OLE, system colours
+  void (*installPlugins)() = nullptr;      // embedded plug-ins, then their classes
+  void (*resolveDeferredImports)() = nullptr;
+  ClassRecord* (*findPluginClass)(STRING name) = nullptr;  // controls, then classes
+  // Project items whose objects other subsystems make; null leaves the slot empty.
+  Object* (*makePicture)(uint32_t word, const uint8_t* data) = nullptr;
+  void (*buildMenuBar)(const uint8_t* description, uint32_t length) = nullptr;
+  Object* (*makeMovie)(const uint8_t* data, uint32_t length) = nullptr;
+  Object* (*makeSound)(const uint8_t* data, uint32_t length) = nullptr;
+  Object* (*makeWordItem)(int kind, uint32_t word) = nullptr;  // kinds 7 and 8
+  Object* (*makeCursor)(int32_t resourceItem) = nullptr;
+  Object* (*makeDatabaseItem)(STRING name, uint32_t a, uint32_t b) = nullptr;
+  void (*createMdiFrame)(STRING title) = nullptr;
+  void (*finishMdiFrame)() = nullptr;
+};
+StartupHooks& startupHooks();
+
+struct FileType {
+  STRING name, creator, macType, extension;
+};
+
+struct Settings {
+  uint8_t fileTypeCode = 0;
+  uint32_t word = 0;
+  int32_t languageCode = 0;
+  std::vector<FileType> fileTypes;
+  std::vector<STRING> messages;
+  bool mdi = false;
+  STRING title = nullptr;
+  int32_t charset = 1;
+};
+const Settings& settings();
+// Message i of the image's table, with a reference for the caller; null
+// (the empty string) past its end.
+STRING messageByIndex(int32_t index);
+int32_t charsetForLanguage(int32_t languageCode);
+
+// The image's classes by number, and its project objects by item number.
+ClassRecord* imageClass(int32_t number);
+int32_t imageClassCount();
+Object* projectObject(int32_t item);  // no reference added
+Object* applicationObject();
+
+// The lowest stack position RuntimeStackCheck allows on the main thread.
+uintptr_t mainStackLimit();
+
+// The class list's work, for RuntimeInit and for tests: false (with the
+// reason, worded to follow "because ") when the image's tables are damaged.
+bool readClassList(uint32_t classList, std::string& error);
+
+// Splits a command line into document paths: a double-quoted run is one
+// item, otherwise a run up to a space; spaces between items are skipped.
+std::vector<std::string> splitCommandLine(const char* line);
+
+}  // namespace zv
+
+extern "C" {
+void RuntimeInit(uint32_t classList);
+zv::Object* RuntimeNewObject(int32_t classNumber);
+zv::Object* RuntimeProjectObject(int32_t item);
+zv::Object* RuntimePictureReference(int32_t item);
+int RuntimeObjectIsa(zv::Object* o, int32_t classNumber);
+void RuntimeCheckCast(zv::Object* o, int32_t classNumber);
+void RuntimeNilObject();
+void ApplicationNewDocument(zv::Object* app);
+void ApplicationOpenDocument(zv::Object* app, zv::Object* item);
+}
