@@ -10,6 +10,9 @@
 #include "entrytable.h"
 #include "image.h"
 #include "messagebox.h"
+#include "objects/deferred.h"
+#include "objects/imagedata.h"
+#include "objects/runtimeinit.h"
 #include "services.h"
 
 namespace zv {
@@ -242,6 +245,8 @@ bool runImage() {
     refuse("its entry point lies outside its code block");
     return false;
   }
+  setImageBlocks(code, codeSize, data, dataSize);
+  startupHooks().resolveDeferredImports = resolveDeferredImports;
   DWORD old;
   VirtualProtect(code, codeSize ? codeSize : 1, PAGE_EXECUTE_READ, &old);
   FlushInstructionCache(GetCurrentProcess(), code, codeSize);
