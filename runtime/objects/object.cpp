@@ -4,6 +4,7 @@
 
 #include "assertion.h"
 #include "memory.h"
+#include "objects/cleanup.h"
 #include "objects/builtins.h"
 
 namespace zv {
@@ -35,6 +36,9 @@ void destroy(Object* o) {
   ++o->refCount;  // destructors may lock and unlock it
   if (destroying) return;
   destroying = true;
+  // Destructors are image code: should an exception leave one, the loop's
+  // flag must not stay set, or nothing would ever be destroyed again.
+  CleanupScope scope([](void*) { destroying = false; }, nullptr);
   while (Object* d = pendingHead) {
     pendingHead = d->next;
     int depth = 0;

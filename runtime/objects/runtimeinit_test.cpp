@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -61,6 +62,11 @@ struct Data {
   void publish() { setImageBlocks(nullptr, 0xFFFFFFFF, words.data(), uint32_t(words.size() * 4)); }
 };
 
+std::deque<Data>& blocks() {
+  static std::deque<Data> all;
+  return all;
+}
+
 uint32_t routine(void (*f)(Object*)) { return uint32_t(reinterpret_cast<uintptr_t>(f)); }
 
 std::vector<std::string> calls;
@@ -97,7 +103,7 @@ struct ClassList : ::testing::Test {
   }
   // Like an image's data block, it outlives everything made from it: objects
   // and class records of one test stay alive after it.
-  Data& d = *new Data;
+  Data& d = blocks().emplace_back();
   std::string error;
   AssertionHook old;
   sys::DebugOutputHook oldDebug;

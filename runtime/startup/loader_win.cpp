@@ -11,6 +11,7 @@
 #include "image.h"
 #include "messagebox.h"
 #include "objects/deferred.h"
+#include "objects/exceptions.h"
 #include "objects/imagedata.h"
 #include "objects/runtimeinit.h"
 #include "services.h"
@@ -247,6 +248,7 @@ bool runImage() {
   }
   setImageBlocks(code, codeSize, data, dataSize);
   startupHooks().resolveDeferredImports = resolveDeferredImports;
+  installExceptionHandling();
   DWORD old;
   VirtualProtect(code, codeSize ? codeSize : 1, PAGE_EXECUTE_READ, &old);
   FlushInstructionCache(GetCurrentProcess(), code, codeSize);
