@@ -32,7 +32,7 @@ add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wall> $<$<COMPILE_LANGUAGE:CXX>:-
 
 # zv_sources(DIR OUT_PORTABLE OUT_TESTS OUT_FUZZ): the sources of DIR for this build.
 function(zv_sources dir out_src out_tests out_fuzz)
-  file(GLOB all CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+  file(GLOB all CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c ${dir}/*.S)
   set(src) 
   set(tests)
   set(fuzz)

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "eventloop.h"
-#include "loader.h"
+#include "objects/imagedata.h"
 #include "messagebox.h"
 #include "objects/builtins.h"
 #include "objects/cleanup.h"
@@ -31,8 +31,7 @@ bool readable(uint32_t address, uint32_t size) {
   if (address == 0 || address + size < address) return false;
   const uint32_t stackBase = tebWord(4), stackLimit = tebWord(8);
   if (address >= stackLimit && address + size <= stackBase) return true;
-  const uint32_t code = uint32_t(uintptr_t(codeBase()));
-  if (code && address >= code && address + size <= code + codeLength()) return true;
+  if (address >= imageCodeStart() && address + size <= imageCodeEnd()) return true;
   for (uint32_t page = address & ~0xFFFu; page < address + size; page += 0x1000) {
     MEMORY_BASIC_INFORMATION info;
     if (!VirtualQuery(reinterpret_cast<void*>(uintptr_t(page)), &info, sizeof info)) return false;
@@ -58,8 +57,7 @@ bool readable(uint32_t address, uint32_t size) {
 }
 
 [[noreturn]] void walkAndTransfer(uint32_t frame, Object* x) {
-  const uint32_t code = uint32_t(uintptr_t(codeBase()));
-  const WalkMemory memory{readable, code, code + codeLength(), imageClass};
+  const WalkMemory memory{readable, imageCodeStart(), imageCodeEnd(), imageClass};
   const WalkResult r = walkFrames(frame, x, memory);
   if (!r.handled) unhandled(x);
   unwindCleanups(r.frame);

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "callimage.h"
 #include "objects/object.h"
 
 namespace zv {
@@ -14,13 +15,9 @@ namespace zv {
 void* findEventHandler(const Object* o, const EventDeclaration* e);
 
 // Calls a handler with the object first; a Boolean result is the low byte.
-inline bool callBooleanHandler(void* routine, Object* o) {
-  return uint8_t(reinterpret_cast<uint32_t (*)(Object*)>(routine)(o)) != 0;
-}
-inline void callHandler(void* routine, Object* o) { reinterpret_cast<void (*)(Object*)>(routine)(o); }
-inline void callHandler(void* routine, Object* o, void* argument) {
-  reinterpret_cast<void (*)(Object*, void*)>(routine)(o, argument);
-}
+inline bool callBooleanHandler(void* routine, Object* o) { return uint8_t(callImage(routine, o)) != 0; }
+inline void callHandler(void* routine, Object* o) { callImage(routine, o); }
+inline void callHandler(void* routine, Object* o, void* argument) { callImage(routine, o, argument); }
 
 }  // namespace zv
 

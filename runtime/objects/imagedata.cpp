@@ -17,6 +17,9 @@ bool inImageData(uint32_t address, uint32_t size) {
   return address >= dataStart && address - dataStart <= dataSize && dataSize - (address - dataStart) >= size;
 }
 
+uint32_t imageCodeStart() { return codeStart; }
+uint32_t imageCodeEnd() { return codeStart + codeSize; }
+
 bool isImageRoutine(uint32_t address) {
   return address == 0 || (address >= codeStart && address - codeStart < codeSize);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "assertion.h"
+#include "callimage.h"
 #include "memory.h"
 #include "objects/cleanup.h"
 #include "objects/builtins.h"
@@ -22,7 +23,7 @@ constexpr int kMaxDepth = 256;
 void runConstructors(Object* o, ClassRecord* c, int depth) {
   if (!c || depth > kMaxDepth) return;
   runConstructors(o, c->super, depth + 1);
-  if (c->constructor) c->constructor(o, c);
+  if (c->constructor) callImage(reinterpret_cast<const void*>(c->constructor), o, c);
 }
 
 void destroy(Object* o) {
@@ -43,7 +44,7 @@ void destroy(Object* o) {
     pendingHead = d->next;
     int depth = 0;
     for (ClassRecord* c = d->cls; c && depth <= kMaxDepth; c = c->super, ++depth)
-      if (c->destructor) c->destructor(d, c);
+      if (c->destructor) callImage(reinterpret_cast<const void*>(c->destructor), d, c);
     release(d, objectStorageSize(d->cls));
   }
   destroying = false;

@@ -13,10 +13,13 @@
 #include "objects/hooks.h"
 #include "objects/imagedata.h"
 #include "platform.h"
+#include "objects/testimage.h"
 
 namespace {
 
 using namespace zv;
+using test::Data;
+using test::blocks;
 
 std::vector<std::string> reports;
 void capture(int, int code, const char* file, int line) {
@@ -24,48 +27,6 @@ void capture(int, int code, const char* file, int line) {
 }
 std::string debugText;
 void captureDebug(const char* text) { debugText += text; }
-
-// A data block in the making: words at stable addresses.
-struct Data {
-  Data() { words.reserve(1 << 16); }
-  std::vector<uint32_t> words;
-
-  uint32_t at(size_t index) const { return uint32_t(reinterpret_cast<uintptr_t>(&words[index])); }
-  uint32_t end() const { return at(0) + uint32_t(words.size() * 4); }
-  size_t put(uint32_t w) {
-    words.push_back(w);
-    return words.size() - 1;
-  }
-  uint32_t putAll(std::initializer_list<uint32_t> ws) {
-    const size_t first = words.size();
-    for (uint32_t w : ws) put(w);
-    return at(first);
-  }
-  // A string literal: its record, then its buffer (length byte, text, NUL).
-  uint32_t literal(const std::string& text) {
-    const size_t record = words.size();
-    for (int i = 0; i < 4; ++i) put(0);
-    const size_t buffer = words.size();
-    std::string bytes = char(text.size() > 255 ? 255 : text.size()) + text + '\0';
-    while (bytes.size() % 4) bytes += '\0';
-    for (size_t i = 0; i < bytes.size(); i += 4) {
-      uint32_t w;
-      std::memcpy(&w, bytes.data() + i, 4);
-      put(w);
-    }
-    words[record] = 1;
-    words[record + 1] = at(buffer);
-    words[record + 2] = uint32_t(text.size());
-    words[record + 3] = uint32_t(text.size());
-    return at(record);
-  }
-  void publish() { setImageBlocks(nullptr, 0xFFFFFFFF, words.data(), uint32_t(words.size() * 4)); }
-};
-
-std::deque<Data>& blocks() {
-  static std::deque<Data> all;
-  return all;
-}
 
 uint32_t routine(void (*f)(Object*)) { return uint32_t(reinterpret_cast<uintptr_t>(f)); }
 
@@ -97,7 +58,7 @@ struct ClassList : ::testing::Test {
     return start;
   }
   bool read(uint32_t classList) {
-    d.publish();
+    setImageBlocks(nullptr, 0xFFFFFFFF, d.words.data(), uint32_t(d.words.size() * 4));
     error.clear();
     return readClassList(classList, error);
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "callimage.h"
 #include "entrytable.h"
 #include "image.h"
 #include "messagebox.h"
@@ -252,7 +253,7 @@ bool runImage() {
   DWORD old;
   VirtualProtect(code, codeSize ? codeSize : 1, PAGE_EXECUTE_READ, &old);
   FlushInstructionCache(GetCurrentProcess(), code, codeSize);
-  reinterpret_cast<void (*)()>(uintptr_t(entry))();
+  callImage(reinterpret_cast<const void*>(uintptr_t(entry)));
   return true;
 }
 
