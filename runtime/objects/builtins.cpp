@@ -365,6 +365,7 @@ ClassRecord* records[kBuiltinClassCount];
 }  // namespace
 
 ClassRecord* builtinClass(const char* name) {
+  initBuiltinClasses();  // a service may raise before RuntimeInit has run
   for (int i = 0; i < kBuiltinClassCount; ++i)
     if (records[i] && std::strcmp(kBuiltinClasses[i].name, name) == 0) return records[i];
   return nullptr;
