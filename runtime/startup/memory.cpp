@@ -87,11 +87,13 @@ void giveBack(Arena& a, void* block, int32_t size) {
 void* allocate(int32_t size, bool mayFail) {
   if (size <= 0) return nullptr;
   void* p;
-  if (size <= kSmallBlockLimit && sys::currentThreadId() == mainThread) {
+  if (size > kSmallBlockLimit) {
+    p = sys::heapAllocate(uint32_t(size));  // the heap keeps its own lock
+  } else if (sys::currentThreadId() == mainThread) {
     p = cut(mainArena, size);
   } else {
     sys::lockMemory();
-    p = size <= kSmallBlockLimit ? cut(sharedArena, size) : sys::heapAllocate(uint32_t(size));
+    p = cut(sharedArena, size);
     sys::unlockMemory();
   }
   if (!p && !mayFail) sys::outOfMemory();
@@ -100,14 +102,15 @@ void* allocate(int32_t size, bool mayFail) {
 
 void release(void* block, int32_t size) {
   if (!block) return;
-  if (size > 0 && size <= kSmallBlockLimit && sys::currentThreadId() == mainThread) {
+  if (size <= 0 || size > kSmallBlockLimit) {
+    sys::heapRelease(block);
+  } else if (sys::currentThreadId() == mainThread) {
     giveBack(mainArena, block, size);
-    return;
+  } else {
+    sys::lockMemory();
+    giveBack(sharedArena, block, size);
+    sys::unlockMemory();
   }
-  sys::lockMemory();
-  if (size > 0 && size <= kSmallBlockLimit) giveBack(sharedArena, block, size);
-  else sys::heapRelease(block);
-  sys::unlockMemory();
 }
 
 void* allocateRecord(int32_t size) {

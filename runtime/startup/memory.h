@@ -1,10 +1,11 @@
 // The memory service: every language object, runtime record, node and buffer
 // comes from here.
 //
-// Two tiers under one lock.  Requests of 1 to 252 bytes are rounded up to
-// whole 32-bit words and served from 63 per-size free lists, cut from
-// 8,192-byte chunks of the general heap; larger requests go to the general
-// heap itself.  The caller gives back the size it asked for.  Record storage
+// Two tiers.  Requests of 1 to 252 bytes are rounded up to whole 32-bit
+// words and served from 63 per-size free lists, cut from 8,192-byte chunks
+// of the general heap: the main thread's lists need no lock, other threads
+// share lists under the memory lock.  Larger requests go to the general heap
+// itself, which is safe for threads on its own.  The caller gives back the size it asked for.  Record storage
 // puts a size and a guard word in front of the block and checks the guard
 // when the record is released.
 #pragma once

@@ -50,25 +50,32 @@ void stringUnlock(STRING s) {
   // A literal's buffer lies in the image's data block: an unlock too many
   // must not hand it to the memory service.
   if (isLiteral(s)) return;
-  release(s->buffer, s->capacity);
-  release(s, sizeof(StringRecord));
+  release(s, int32_t(sizeof(StringRecord)) + s->capacity);
 }
 
-STRING stringMake(const void* bytes, int32_t n) {
-  if (n <= 0 || n > INT32_MAX - 2) return nullptr;
-  auto* buffer = static_cast<uint8_t*>(allocate(n + 2, true));
-  if (!buffer) return nullptr;
-  auto* s = static_cast<StringRecord*>(allocate(sizeof(StringRecord)));
+// A record of n bytes whose text the caller writes.  The buffer follows the
+// record in the same block: one allocation per string instead of two.
+static STRING allocateString(int32_t n) {
+  if (n <= 0 || n > INT32_MAX - 2 - int32_t(sizeof(StringRecord))) return nullptr;
+  auto* s = static_cast<StringRecord*>(allocate(int32_t(sizeof(StringRecord)) + n + 2, true));
+  if (!s) return nullptr;
+  auto* buffer = reinterpret_cast<uint8_t*>(s + 1);
   s->refCount = 1;
   s->buffer = buffer;
   s->capacity = n + 2;
   s->length = n;
   buffer[0] = uint8_t(n < 256 ? n : 255);
-  if (bytes)
-    std::memcpy(buffer + 1, bytes, size_t(n));
-  else
-    std::memset(buffer + 1, 0, size_t(n));
   buffer[n + 1] = 0;
+  return s;
+}
+
+STRING stringMake(const void* bytes, int32_t n) {
+  STRING s = allocateString(n);
+  if (!s) return nullptr;
+  if (bytes)
+    std::memcpy(s->buffer + 1, bytes, size_t(n));
+  else
+    std::memset(s->buffer + 1, 0, size_t(n));
   return s;
 }
 
@@ -90,8 +97,8 @@ STRING stringConcat(STRING a, STRING b) {
   if (!b) return share(a);
   if (!a) return share(b);
   const int64_t n = int64_t(a->length) + b->length;
-  if (n > INT32_MAX - 2) return nullptr;
-  STRING s = stringMake(nullptr, int32_t(n));
+  if (n > INT32_MAX) return nullptr;
+  STRING s = allocateString(int32_t(n));
   if (!s) return nullptr;
   std::memcpy(s->buffer + 1, textOf(a), size_t(a->length));
   std::memcpy(s->buffer + 1 + a->length, textOf(b), size_t(b->length));
@@ -107,8 +114,8 @@ void stringAppend(STRING& variable, STRING b) {
 
 STRING stringAppendByte(STRING a, uint8_t c) {
   const int32_t n = stringLength(a);
-  if (n > INT32_MAX - 3) return nullptr;
-  STRING s = stringMake(nullptr, n + 1);
+  if (n == INT32_MAX) return nullptr;
+  STRING s = allocateString(n + 1);
   if (!s) return nullptr;
   if (a) std::memcpy(s->buffer + 1, textOf(a), size_t(n));
   s->buffer[n + 1] = c;

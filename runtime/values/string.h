@@ -13,8 +13,9 @@
 // reference to; their capacity equals their length (a record made here has
 // capacity length + 2).  They are never freed and never written in place.
 //
-// This layer asks the memory service for records and buffers: the buffer
-// may fail (the result is then empty), the record may not.
+// This layer asks the memory service for one block per string, the record
+// followed by its buffer; when that fails the result is empty.  The buffer
+// belongs to its record: nothing else frees or replaces it.
 #pragma once
 #include <cstdint>
 
