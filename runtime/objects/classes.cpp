@@ -115,6 +115,13 @@ void declareEvents(ClassRecord* c, const EventDescriptor* events, int count) {
     tail = &e->next;
     if (d.slot) *d.slot = e;
   }
+  handlersChanged();
+}
+
+void declareEvent(ClassRecord* c, EventDeclaration* e) {
+  e->next = c->events;
+  c->events = e;
+  handlersChanged();
 }
 
 void addEventHandler(ClassRecord* c, STRING eventName, int32_t eventNumber, void* routine) {
@@ -124,6 +131,7 @@ void addEventHandler(ClassRecord* c, STRING eventName, int32_t eventNumber, void
   h->routine = routine;
   h->next = c->handlers;
   c->handlers = h;
+  handlersChanged();
 }
 
 void addMenuHandler(ClassRecord* c, STRING itemName, void* routine) {

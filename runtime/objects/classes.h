@@ -130,6 +130,10 @@ ClassRecord* findClass(const char* name);
 ClassRecord* findClass(STRING name);
 ClassRecord* allClasses();  // through registryLink
 
+// Code that changes a class's events, handlers or super class outside the
+// functions below calls handlersChanged, so that cached look-ups are redone.
+void handlersChanged();
+
 // Declares the events of a static table on c, setting each slot.
 void declareEvents(ClassRecord* c, const EventDescriptor* events, int count);
 EventDeclaration* newEventDeclaration(STRING name, STRING parameters, STRING returnType);
@@ -140,6 +144,8 @@ void addMenuHandler(ClassRecord* c, STRING itemName, void* routine);
 // Appends a method (methods stay in declaration order).
 void addMethod(ClassRecord* c, STRING name, void* routine, void* assignRoutine);
 void addInterface(ClassRecord* c, ClassRecord* interfaceClass);
+// Puts an event declaration at the front of c's declared events.
+void declareEvent(ClassRecord* c, EventDeclaration* e);
 
 // c is t or a subclass of t.
 bool inheritsFrom(const ClassRecord* c, const ClassRecord* t);

@@ -1,6 +1,7 @@
 #include "objects/hooks.h"
 
 #include "assertion.h"
+#include "platform.h"
 #include "objects/runtimeinit.h"
 #include "values/namefold.h"
 
@@ -10,16 +11,24 @@ namespace {
 bool sameName(STRING a, STRING b) {
   return compareNameBytes(stringCView(a), stringLength(a), stringCView(b), stringLength(b)) == 0;
 }
-}  // namespace
 
-void* findEventHandler(const Object* o, const EventDeclaration* e) {
-  if (!e) {
-    failedAssertion(4, 4, "objects", 5512);
-    return nullptr;
-  }
-  if (!o) return nullptr;
+// The answers of findEventHandler by (class, event), for the main thread,
+// where events are raised.  Any change to a class's events, handlers or super
+// class advances the generation and so empties the cache: registering a
+// plug-in's handlers or RuntimeInit's linking can never leave a stale answer.
+struct CachedHandler {
+  const ClassRecord* cls;
+  const EventDeclaration* event;
+  void* routine;
+  uint32_t generation;
+};
+CachedHandler cache[1024];
+uint32_t generation = 1;
+const uint32_t cacheThread = sys::currentThreadId();
+
+void* lookUp(const ClassRecord* start, const EventDeclaration* e) {
   void* best = nullptr;
-  for (const ClassRecord* c = o->cls; c; c = c->super) {
+  for (const ClassRecord* c = start; c; c = c->super) {
     for (const EventDeclaration* d = c->events; d; d = d->next) {
       if (d == e) return best;
       if (sameName(d->name, e->name)) best = nullptr;
@@ -28,6 +37,24 @@ void* findEventHandler(const Object* o, const EventDeclaration* e) {
       if (sameName(h->eventName, e->name)) best = h->routine;
   }
   return nullptr;
+}
+
+}  // namespace
+
+void handlersChanged() { ++generation; }
+
+void* findEventHandler(const Object* o, const EventDeclaration* e) {
+  if (!e) {
+    failedAssertion(4, 4, "objects", 5512);
+    return nullptr;
+  }
+  if (!o) return nullptr;
+  if (sys::currentThreadId() != cacheThread) return lookUp(o->cls, e);
+  CachedHandler& slot =
+      cache[((reinterpret_cast<uintptr_t>(o->cls) >> 4) ^ (reinterpret_cast<uintptr_t>(e) >> 3)) & 1023];
+  if (slot.cls != o->cls || slot.event != e || slot.generation != generation)
+    slot = {o->cls, e, lookUp(o->cls, e), generation};
+  return slot.routine;
 }
 
 }  // namespace zv

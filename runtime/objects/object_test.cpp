@@ -221,7 +221,7 @@ TEST_F(Objects, TheHandlerNearestTheDeclaringClassWins) {
   addEventHandler(w2, stringFromText("OPEN"), 0, &r2);
   ClassRecord* w3 = makeClass("W3", w2, 120);
   EventDeclaration* own = newEventDeclaration(stringFromText("Open"), nullptr, nullptr);
-  w3->events = own;
+  declareEvent(w3, own);
   ClassRecord* w4 = makeClass("W4", w3, 120);
   addEventHandler(w4, stringFromText("Open"), 7, &r3);
   Object* o2 = createObject(w2);
@@ -231,7 +231,7 @@ TEST_F(Objects, TheHandlerNearestTheDeclaringClassWins) {
   EXPECT_EQ(findEventHandler(o4, own), &r3);
   // With nothing above the redeclaration, Window's Open has no handler at all.
   ClassRecord* v1 = makeClass("V1", findClass("Window"), 120);
-  v1->events = newEventDeclaration(stringFromText("open"), nullptr, nullptr);
+  declareEvent(v1, newEventDeclaration(stringFromText("open"), nullptr, nullptr));
   ClassRecord* v2 = makeClass("V2", v1, 120);
   addEventHandler(v2, stringFromText("Open"), 0, &r3);
   Object* v = createObject(v2);
@@ -250,6 +250,24 @@ TEST_F(Objects, TheHandlerNearestTheDeclaringClassWins) {
   EXPECT_EQ(RuntimeFindHookCode(nullptr, 0), nullptr);
   unlockObject(o2);
   unlockObject(o4);
+}
+
+TEST_F(Objects, RepeatedLookUpsSeeHandlersAddedLater) {
+  static char first, nearer, redeclared;
+  ClassRecord* top = makeClass("Top", findClass("Timer"), 52);
+  ClassRecord* mid = makeClass("Mid", top, 52);
+  ClassRecord* leaf = makeClass("Leaf", mid, 52);
+  Object* o = createObject(leaf);
+  EXPECT_EQ(findEventHandler(o, events::Timer_Action), nullptr);
+  addEventHandler(leaf, stringFromText("Action"), 0, &first);
+  EXPECT_EQ(findEventHandler(o, events::Timer_Action), &first);
+  EXPECT_EQ(findEventHandler(o, events::Timer_Action), &first);
+  addEventHandler(top, stringFromText("Action"), 0, &nearer);  // nearer the declaring class
+  EXPECT_EQ(findEventHandler(o, events::Timer_Action), &nearer);
+  declareEvent(mid, newEventDeclaration(stringFromText("Action"), nullptr, nullptr));
+  addEventHandler(leaf, stringFromText("Other"), 0, &redeclared);
+  EXPECT_EQ(findEventHandler(o, events::Timer_Action), &nearer);  // top's handler is above the redeclaration
+  unlockObject(o);
 }
 
 }  // namespace

@@ -350,6 +350,7 @@ bool readClassList(uint32_t classList, std::string& error) {
       ClassRecord* c = classTable[size_t(i)];
       c->super = classTable[size_t(s)];
     }
+    handlersChanged();
     for (int32_t i = 0; i < n; ++i) {
       int32_t depth = 0;
       for (ClassRecord* c = classTable[size_t(i)]; c; c = c->super)
