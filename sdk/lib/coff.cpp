@@ -107,7 +107,8 @@ bool parse(Object& o, std::string& error) {
     for (const Relocation& r : sec.relocations) {
       if (r.symbol >= symbolCount || o.symbols[r.symbol].auxiliary)
         return fail("a relocation of " + sec.name + " names a symbol that does not exist");
-      if (!sec.bytes || r.offset >= sec.size)
+      const uint32_t width = r.type == kRelDir32 || r.type == kRelRel32 ? 4 : 1;
+      if (!sec.bytes || r.offset > sec.size || sec.size - r.offset < width)
         return fail("a relocation of " + sec.name + " lies outside the section");
     }
   return true;

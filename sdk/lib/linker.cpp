@@ -53,6 +53,7 @@ class Linker {
   bool layOut(std::string& error);
   bool defineGlobals(std::string& error);
   Target resolve(size_t object, uint32_t symbol) const;
+  std::string describe(size_t object, uint32_t symbol, uint32_t addend) const;
   bool relocate(size_t object, size_t section, std::string& error);
   bool claim(std::map<uint32_t, uint8_t>& used, uint32_t offset);
   Bytes linkRecords();
@@ -140,6 +141,23 @@ Target Linker::resolve(size_t object, uint32_t symbol) const {
   return it == globals_.end() ? Target{TargetKind::kUndefined, 0} : it->second;
 }
 
+// The assembler turns references to symbols of the same object into
+// references to the section's symbol plus an offset; name the symbol that
+// the reference meant, when the object says.
+std::string Linker::describe(size_t object, uint32_t symbol, uint32_t addend) const {
+  const auto& syms = objects_[object].symbols;
+  const coff::Symbol& s = syms[symbol];
+  if (s.section <= 0 || s.storageClass != coff::kClassStatic || s.value != 0 ||
+      s.name != objects_[object].sections[s.section - 1].name)
+    return s.name;
+  const coff::Symbol* best = nullptr;
+  for (const coff::Symbol& t : syms)
+    if (!t.auxiliary && &t != &s && t.section == s.section && t.value == addend && !t.name.empty() &&
+        t.name[0] != '.' && (!best || t.storageClass == coff::kClassExternal))
+      best = &t;
+  return best ? best->name : s.name + "+" + hex(addend);
+}
+
 bool Linker::claim(std::map<uint32_t, uint8_t>& used, uint32_t offset) {
   auto next = used.lower_bound(offset);
   if (next != used.end() && next->first < offset + 4) return false;
@@ -155,7 +173,6 @@ bool Linker::relocate(size_t o, size_t s, std::string& error) {
   const bool inCode = here.place == Place::kCode;
   Bytes& block = inCode ? code_ : data_;
   for (const coff::Relocation& r : sec.relocations) {
-    const coff::Symbol& sym = obj.symbols[r.symbol];
     auto fail = [&](const std::string& what) {
       error = obj.path + ": " + sec.name + "+" + hex(r.offset) + ": " + what;
       return false;
@@ -164,24 +181,24 @@ bool Linker::relocate(size_t o, size_t s, std::string& error) {
     if (r.type != coff::kRelDir32 && r.type != coff::kRelRel32) {
       char t[8];
       std::snprintf(t, sizeof t, "0x%04X", r.type);
-      return fail(std::string("unknown relocation type ") + t + " (symbol " + sym.name + ")");
+      return fail(std::string("unknown relocation type ") + t + " (symbol " + obj.symbols[r.symbol].name + ")");
     }
-    if (sec.size - r.offset < 4) return fail("relocation runs past the end of the section (symbol " + sym.name + ")");
     const uint32_t at = here.offset + r.offset;
-    if (!claim(inCode ? codeUsed_ : dataUsed_, at))
-      return fail("relocation overlaps another (symbol " + sym.name + ")");
     uint8_t* field = block.data() + at;
     const uint32_t addend = image::readU32(field);
+    const std::string symbol = describe(o, r.symbol, addend);
+    if (!claim(inCode ? codeUsed_ : dataUsed_, at))
+      return fail("relocation overlaps another (symbol " + symbol + ")");
     const Target t = resolve(o, r.symbol);
-    if (t.kind == TargetKind::kDropped) return fail("reference to the discarded section of symbol " + sym.name);
+    if (t.kind == TargetKind::kDropped) return fail("reference to symbol " + symbol + " of a discarded section");
     if (r.type == coff::kRelDir32) {
       switch (t.kind) {
         case TargetKind::kAbsolute: image::writeU32(field, t.value + addend); break;
         case TargetKind::kUndefined:
-          return fail(inCode ? "reference from code to undefined data symbol " + sym.name
-                             : "reference from data to undefined symbol " + sym.name);
+          return fail(inCode ? "reference from code to undefined data symbol " + symbol
+                             : "reference from data to undefined symbol " + symbol);
         case TargetKind::kCode:
-          if (inCode) return fail("absolute reference from code to code (symbol " + sym.name + ")");
+          if (inCode) return fail("absolute reference from code to code (symbol " + symbol + ")");
           image::writeU32(field, t.value + addend);
           relocated_[at] = Base::kCode;
           break;
@@ -194,17 +211,17 @@ bool Linker::relocate(size_t o, size_t s, std::string& error) {
       }
       continue;
     }
-    if (!inCode) return fail("relative reference from data (symbol " + sym.name + ")");
+    if (!inCode) return fail("relative reference from data (symbol " + symbol + ")");
     if (t.kind == TargetKind::kCode) {
       image::writeU32(field, t.value + addend - (at + 4));
       continue;
     }
-    if (t.kind != TargetKind::kUndefined) return fail("relative reference from code to data (symbol " + sym.name + ")");
+    if (t.kind != TargetKind::kUndefined) return fail("relative reference from code to data (symbol " + symbol + ")");
     if (at == 0 || (block[at - 1] != 0xE8 && block[at - 1] != 0xE9))
-      return fail("relative reference to undefined symbol " + sym.name + " is not a call");
-    if (addend != 0) return fail("call of " + sym.name + " with an addend of " + std::to_string(int32_t(addend)));
-    std::string name = sym.name[0] == '_' ? sym.name.substr(1) : sym.name;
-    if (name.empty() || name.size() > 255) return fail("import name " + sym.name + " is empty or longer than 255 bytes");
+      return fail("relative reference to undefined symbol " + symbol + " is not a call");
+    if (addend != 0) return fail("call of " + symbol + " with an addend of " + std::to_string(int32_t(addend)));
+    std::string name = symbol[0] == '_' ? symbol.substr(1) : symbol;
+    if (name.empty() || name.size() > 255) return fail("import name " + symbol + " is empty or longer than 255 bytes");
     imports_[name].push_back(at);
   }
   return true;
