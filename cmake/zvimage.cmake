@@ -16,7 +16,7 @@
 #     one ctest test per layout, win.image.NAME (packed) and
 #     win.image.NAME.dev (development files beside a plain zvrt.exe), each run
 #     in a fresh folder under tools/wine-run.  Standard error must equal
-#     EXPECT_STDERR (default: nothing), the exit code EXPECT_EXIT (default 0),
+#     EXPECT_STDERR (default: nothing; "\\n" in it is a line break), the exit code EXPECT_EXIT (default 0),
 #     and each listed file, written by the run, the expected file's content.
 
 find_program(ZV_IMAGE_AS NAMES i686-w64-mingw32-as)
@@ -46,13 +46,18 @@ function(zv_image name)
   # The plug-in list: a chain of (next, length, 0, name length, name, library).
   set(plugins_s ${dir}/zvplugins.s)
   set(text ".data\n.balign 4\n.globl _ZvPlugins\n_ZvPlugins:\n")
-  list(LENGTH I_PLUGINS count)
+  set(plugins)
+  foreach(p ${I_PLUGINS})
+    get_filename_component(p ${p} ABSOLUTE)
+    list(APPEND plugins ${p})
+  endforeach()
+  list(LENGTH plugins count)
   if(count EQUAL 0)
     string(APPEND text "  .long 0\n")
   else()
     string(APPEND text "  .long .Lplugin0\n")
     set(i 0)
-    foreach(p ${I_PLUGINS})
+    foreach(p ${plugins})
       math(EXPR n "${i} + 1")
       get_filename_component(pname ${p} NAME)
       string(LENGTH "${pname}" plen)
@@ -69,7 +74,7 @@ function(zv_image name)
   file(GENERATE OUTPUT ${plugins_s} CONTENT "${text}")
   add_custom_command(OUTPUT ${dir}/zvplugins.o
     COMMAND ${ZV_IMAGE_AS} -o ${dir}/zvplugins.o ${plugins_s}
-    DEPENDS ${plugins_s} ${I_PLUGINS} VERBATIM)
+    DEPENDS ${plugins_s} ${plugins} VERBATIM)
   list(APPEND objects ${dir}/zvplugins.o)
 
   foreach(src ${I_SOURCES})

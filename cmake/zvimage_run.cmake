@@ -14,6 +14,7 @@ execute_process(COMMAND ${RUN} ${EXE} ${args}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
 
 string(REPLACE "\r\n" "\n" err "${err}")
+string(REPLACE "\\n" "\n" EXPECT_STDERR "${EXPECT_STDERR}")
 string(REGEX REPLACE "\n$" "" err "${err}")
 set(failed "")
 if(NOT err STREQUAL "${EXPECT_STDERR}")

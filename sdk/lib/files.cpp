@@ -48,6 +48,8 @@ bool fileExists(const std::string& path) {
 
 bool makeDirectory(const std::string& path, std::string& error) {
   if (isDirectory(path)) return true;
+  const size_t slash = path.find_last_of('/');
+  if (slash != std::string::npos && slash > 0 && !makeDirectory(path.substr(0, slash), error)) return false;
   if (::mkdir(path.c_str(), 0777) == 0) return true;
   error = path + ": " + std::strerror(errno);
   return false;

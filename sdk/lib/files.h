@@ -18,6 +18,7 @@ inline bool writeFile(const std::string& path, const Bytes& bytes, std::string& 
   return writeFile(path, bytes.data(), bytes.size(), error);
 }
 bool isDirectory(const std::string& path);
+// Makes the folder and any missing parents.
 bool makeDirectory(const std::string& path, std::string& error);
 bool fileExists(const std::string& path);
 std::string joinPath(const std::string& dir, const std::string& name);
