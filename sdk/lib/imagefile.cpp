@@ -58,6 +58,7 @@ bool parseImageBytes(const Bytes& bytes, Image& image, Form& form, std::string& 
     }
     if (!splitAt(bytes, layout.imageOffset, image, end, error)) return false;
     const uint32_t r = layout.resourceOffset;
+    image.resourcesBeside = r == 0;
     if (r == kNoResources || r == 0) return true;
     if (r < end || r > bytes.size()) {
       error = "its resource block offset lies outside the space after the image";
@@ -131,8 +132,9 @@ bool pack(const Bytes& runtime, const Image& image, Bytes& exe, std::string& err
   exe = runtime;
   const Bytes tail = imageFileBytes(image);
   const uint32_t imageOffset = uint32_t(runtime.size());
-  const uint32_t resources =
-      image.hasResources ? uint32_t(size - image.resources.size()) : kNoResources;
+  const uint32_t resources = image.hasResources      ? uint32_t(size - image.resources.size())
+                             : image.resourcesBeside ? 0
+                                                     : kNoResources;
   exe.insert(exe.end(), tail.begin(), tail.end());
   uint8_t* p = exe.data() + layout.locator;
   image::writeU32(p, imageOffset);

@@ -20,6 +20,9 @@ struct Image {
   Bytes blocks[image::kBlockCount];  // code, link records, data, relocation stream
   bool hasResources = false;
   Bytes resources;
+  // A packed program whose locator sends the runtime to "data3.dat" in the
+  // current folder: re-packing keeps saying so.
+  bool resourcesBeside = false;
 };
 
 enum class Form { kDevelopment, kImageFile, kPacked };

@@ -108,6 +108,20 @@ TEST(ImageFile, LocatorProblemsAreNamed) {
   }
 }
 
+TEST(ImageFile, RepackingKeepsResourcesBesideTheProgram) {
+  const test::TestPe pe = test::makeTestPe();
+  Bytes exe, again;
+  std::string error;
+  ASSERT_TRUE(pack(pe.bytes, smallImage(), exe, error));
+  image::writeU32(exe.data() + pe.locator + 4, 0);  // "data3.dat" in the current folder
+  Image back;
+  Form form;
+  ASSERT_TRUE(parseImageBytes(exe, back, form, error));
+  EXPECT_FALSE(back.hasResources);
+  ASSERT_TRUE(pack(pe.bytes, back, again, error));
+  EXPECT_EQ(again, exe);
+}
+
 TEST(ImageFile, ResourceOffsetInsideTheImageIsRefused) {
   const test::TestPe pe = test::makeTestPe();
   Bytes exe;

@@ -36,6 +36,8 @@ int main(int argc, char** argv) {
     if (!parseImageBytes(packed, image, form, error) || form != Form::kPacked)
       return fail(std::string(argv[2]) + ": " + (error.empty() ? "not a packed executable" : error));
     if (!writeDevelopment(argv[3], image, error)) return fail(error);
+    if (image.resourcesBeside)
+      std::fprintf(stderr, "zvpack: note: %s reads its resource block from data3.dat in its current folder\n", argv[2]);
     return 0;
   }
   if (argc != 5 || std::string(argv[3]) != "-o") return usage();
