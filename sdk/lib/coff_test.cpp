@@ -66,6 +66,42 @@ TEST(Coff, MalformedObjectsAreRefusedWithTheirReason) {
   }
 }
 
+TEST(Coff, EachDamageHasItsMessage) {
+  struct Case {
+    size_t at;  // where a little-endian value is written over the object
+    uint32_t value;
+    int width;
+    const char* error;
+  } cases[] = {
+      {2, 0xFFFF, 2, "a.o: its section table runs past the end of the file"},
+      {8, 0xFFFF, 4, "a.o: its symbol table runs past the end of the file"},
+      {96, 0xFFFF, 4, "a.o: its string table runs past the end of the file"},
+      {20, 0x39392F, 4, "a.o: section 1 has a bad name"},  // "/99": past the string table
+      {40, 0xFFFF, 4, "a.o: section .text runs past the end of the file"},
+      {44, 0xFFFF, 4, "a.o: the relocations of .text run past the end of the file"},
+      {82, 0xFFFF, 4, "a.o: symbol 0 has a bad name"},
+      {90, 5, 2, "a.o: symbol _LongSymbolName names a section that does not exist"},
+      {72, 7, 4, "a.o: a relocation of .text names a symbol that does not exist"},
+  };
+  for (const Case& c : cases) {
+    Bytes bytes = smallObject();
+    for (int i = 0; i < c.width; ++i) bytes[c.at + i] = uint8_t(c.value >> (8 * i));
+    coff::Object o = object(bytes);
+    std::string error;
+    EXPECT_FALSE(coff::parse(o, error)) << c.error;
+    EXPECT_EQ(error, c.error);
+  }
+  // More than 65,534 relocations: the count moves into the first record,
+  // which must then count itself.
+  Bytes overflow = smallObject();
+  overflow[52] = 0xFF, overflow[53] = 0xFF, overflow[59] |= 0x01;  // count 0xFFFF, flag
+  overflow[68] = 0;  // a count of 0
+  coff::Object o = object(overflow);
+  std::string error;
+  EXPECT_FALSE(coff::parse(o, error));
+  EXPECT_EQ(error, "a.o: the relocations of .text are malformed");
+}
+
 TEST(Coff, EveryTruncationIsRefused) {
   const Bytes whole = smallObject();
   for (size_t n = 0; n < whole.size(); ++n) {
