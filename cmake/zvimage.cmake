@@ -96,6 +96,7 @@ function(zv_image name)
   endforeach()
 
   set(link_args)
+  set(inputs)
   if(I_ENTRY)
     list(APPEND link_args --entry ${I_ENTRY})
   endif()
