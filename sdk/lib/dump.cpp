@@ -34,6 +34,7 @@ class Out {
 class DataReader {
  public:
   explicit DataReader(const Bytes& data) : data_(data) {}
+  const Bytes& bytes() const { return data_; }
   bool word(uint32_t at, uint32_t& v) const {
     if (at > data_.size() || data_.size() - at < 4) return false;
     v = le32(data_.data() + at);
@@ -74,6 +75,66 @@ struct Cursor {
     return v;
   }
 };
+
+// The settings stream: counts in the variable-length form, words
+// big-endian; every read bounded by the stream.
+class SettingsReader {
+ public:
+  SettingsReader(const uint8_t* p, uint32_t n) : p_(p), n_(n) {}
+  bool ok() const { return ok_; }
+  uint8_t byte() {
+    if (at_ >= n_) return ok_ = false, 0;
+    return p_[at_++];
+  }
+  uint32_t word() {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v = v << 8 | byte();
+    return v;
+  }
+  int32_t count() {
+    uint8_t b = byte();
+    const bool negative = b & 0x40;
+    uint32_t magnitude = b & 0x3F;
+    for (int shift = 6; (b & 0x80) && shift <= 27 && ok_; shift += 7) {
+      b = byte();
+      magnitude |= uint32_t(b & 0x7F) << shift;
+    }
+    return magnitude == 0x80000000u ? int32_t(magnitude) : negative ? -int32_t(magnitude) : int32_t(magnitude);
+  }
+  std::string text() {
+    const int32_t n = count();
+    if (n <= 0 || !ok_) return "";
+    if (uint32_t(n) > n_ - at_) return ok_ = false, "";
+    std::string t(reinterpret_cast<const char*>(p_ + at_), uint32_t(n));
+    at_ += uint32_t(n);
+    return t;
+  }
+
+ private:
+  const uint8_t* p_;
+  uint32_t n_, at_ = 0;
+  bool ok_ = true;
+};
+
+std::string describeSettings(const Bytes& data, uint32_t itemAt) {
+  uint32_t length = 0;
+  if (itemAt > data.size() || data.size() - itemAt < 12) return ": malformed";
+  length = le32(data.data() + itemAt + 8);
+  if (length > data.size() - itemAt - 12) return ": its stream runs past the data block";
+  SettingsReader r(data.data() + itemAt + 12, length);
+  r.byte();
+  r.word();
+  const uint32_t language = r.word();
+  const int32_t types = r.count();
+  for (int64_t i = 0; i < int64_t(types) * 4 && r.ok(); ++i) r.text();
+  const int32_t messages = r.count();
+  for (int32_t i = 0; i < messages && r.ok(); ++i) r.text();
+  const bool mdi = r.byte() != 0;
+  const std::string title = r.text();
+  if (!r.ok()) return ": malformed stream";
+  return ": language " + std::to_string(language) + ", " + std::to_string(types) + " file types, " +
+         std::to_string(messages) + " messages, " + (mdi ? "MDI" : "not MDI") + ", title \"" + title + "\"";
+}
 
 const char* itemKind(uint32_t kind) {
   static const char* const names[] = {"", "picture", "menu bar", "movie", "settings", "global object",
@@ -193,7 +254,9 @@ void dumpClassList(Out& out, const DataReader& data, uint32_t address) {
       return;
     }
     ++byKind[kind];
-    lines += "  item " + std::to_string(i) + ": " + itemKind(kind) + "\n";
+    lines += "  item " + std::to_string(i) + ": " + itemKind(kind);
+    if (kind == 4) lines += describeSettings(data.bytes(), itemAt);
+    lines += "\n";
   }
   out("project items: %u", items);
   for (auto& [kind, n] : byKind) out(", %s %u", itemKind(kind), n);

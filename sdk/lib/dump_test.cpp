@@ -41,7 +41,7 @@ TEST(Dump, ClassesAndProjectItems) {
                       "    handlers: \"Open\"\n"),
             std::string::npos)
       << text;
-  EXPECT_NE(text.find("project items: 1, settings 1\n  item 1: settings\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("project items: 1, settings 1\n  item 1: settings: malformed stream\n"), std::string::npos) << text;
 }
 
 TEST(Dump, MalformedClassListEndsItsPartOnly) {
