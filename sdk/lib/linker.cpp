@@ -270,11 +270,19 @@ bool Linker::run(Image& out, std::string& error) {
     error = "the entry point " + options_.entry + " is not in code";
     return false;
   }
+  if (entry.value >= code_.size()) {
+    error = "the entry point " + options_.entry + " lies outside the code block";
+    return false;
+  }
   image::writeU32(data_.data(), entry.value);
   relocated_[0] = Base::kCode;
   if (lookUp(options_.classList, classes)) {
     if (classes.kind != TargetKind::kData) {
       error = "the class list " + options_.classList + " is not in data";
+      return false;
+    }
+    if (classes.value >= data_.size()) {
+      error = "the class list " + options_.classList + " lies outside the data block";
       return false;
     }
     image::writeU32(data_.data() + 4, classes.value);
