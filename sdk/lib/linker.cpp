@@ -40,6 +40,10 @@ Place placeOf(const coff::Section& s) {
   return Place::kData;
 }
 
+// The runtime reads each block whole into a 32-bit process; far larger
+// blocks than any application needs are refused rather than written.
+constexpr uint64_t kLargestBlock = 256u << 20;
+
 uint32_t alignUp(uint32_t v, uint32_t a) { return (v + a - 1) & ~(a - 1); }
 
 class Linker {
@@ -84,8 +88,9 @@ bool Linker::layOut(std::string& error) {
         if ((pass == 0) != (place == Place::kCode) || place == Place::kDrop) continue;
         if (pass > 0 && zeros != (pass == 2)) continue;
         Bytes& block = place == Place::kCode ? code_ : data_;
-        if (uint64_t(block.size()) + sec.alignment + sec.size > 0x7FFFFFFF) {
-          error = objects_[o].path + ": " + sec.name + ": the image would be too large";
+        if (uint64_t(block.size()) + sec.alignment + sec.size > kLargestBlock) {
+          error = objects_[o].path + ": " + sec.name + ": the image's " +
+                  (place == Place::kCode ? "code" : "data") + " block would be larger than 256 MB";
           return false;
         }
         block.resize(alignUp(uint32_t(block.size()), sec.alignment), place == Place::kCode ? 0x90 : 0);

@@ -1,8 +1,8 @@
-# zvlink: too_large.o: .bss: the image would be too large
-# Zero-filled data beyond what a block length can say.
+# zvlink: too_large.o: .bss: the image's data block would be larger than 256 MB
+# Zero-filled data far beyond what any application needs.
 .text
 .globl _ZvMain
 _ZvMain:
         ret
 .bss
-        .space  0x7FFFFFF8
+        .space  0x10000000
