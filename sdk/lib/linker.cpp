@@ -127,6 +127,10 @@ bool Linker::defineGlobals(std::string& error) {
     if (globals_.count(name)) continue;
     uint32_t align = 1;
     while (align < size && align < 16) align <<= 1;
+    if (uint64_t(data_.size()) + align + size > kLargestBlock) {
+      error = "common symbol " + name + ": the image's data block would be larger than 256 MB";
+      return false;
+    }
     data_.resize(alignUp(uint32_t(data_.size()), align), 0);
     globals_[name] = Target{TargetKind::kData, uint32_t(data_.size())};
     data_.resize(data_.size() + size, 0);
