@@ -152,8 +152,11 @@ std::string readText() {
 //    Roman set, as Japanese mail and terminals long did); iconv with
 //    ESC "(B" (ASCII).  iconv reads 0x5C and 0x7E of the Roman set as yen
 //    sign and overline, and so it reads those bytes of Shift_JIS, so the
-//    text decodes the same either way (checked below).  Python's codecs
-//    read them as backslash and tilde in both places, so they agree too.
+//    text decodes the same either way (checked below).  Python's
+//    iso2022_jp also reads them as yen sign and overline after ESC "(J",
+//    but its shift_jis reads them as backslash and tilde (as Windows' 932
+//    does): there a backslash of the Shift_JIS text comes back from the
+//    runtime's ISO-2022-JP as a yen sign, the bytes being the same.
 //  - iconv's plain ISO-2022-JP, like Python's iso2022_jp, refuses half-width
 //    katakana; its ISO-2022-JP-3 writes them after ESC "(I" as the runtime
 //    does, so that is the one compared.
