@@ -2,9 +2,10 @@
 //
 // The text is read from the front until a byte pattern settles the question:
 // an ISO-2022-JP kanji escape, a byte that only Shift_JIS uses as a lead, or
-// one that only EUC-JP uses.  Text that never settles it (ASCII only, or
-// pairs that read equally well as EUC-JP kanji and as Shift_JIS katakana)
-// has no guess.
+// one that only EUC-JP uses; failing that, by which of the two the whole
+// text reads as.  Text that never settles it (ASCII only, or bytes that
+// read equally well as EUC-JP and as Shift_JIS, such as EUC-JP kanji that
+// are also pairs of Shift_JIS katakana) has no guess.
 #pragma once
 #include <cstdint>
 #include <optional>

@@ -42,7 +42,10 @@ TEST(GuessJapanese, Verdicts) {
       {"E0-EF then high trail", "\xe0\xa1", G::Ambiguous},
       {"katakana, E0-EF, then SJIS lead", "\xb0\xe0\xa1\x82", G::ShiftJis},
       {"katakana, E0-EF, then FE", "\xb0\xe0\xa1\xfe", G::EucJp},
-      {"katakana, E0-EF, cut by ASCII", "\xb0\xe0\xa1" "a", G::Ambiguous},
+      {"katakana, E0-EF, cut by ASCII", "\xb0\xe0\xa1\xa1" "a", G::Ambiguous},
+      // the byte rules leave these open; the whole text reads as only one
+      {"EUC-JP by structure", "\xca\xe2\xa4\xaf\xb0\xf2\xa4\xf2\n", G::EucJp},
+      {"Shift_JIS by structure", "\xe0\xa1\xb6\xe0\xa1", G::ShiftJis},
       {"ambiguous, then ESC $B", "\xb0\xa1\x1b$B", G::Iso2022JpB},
       {"ESC at end", "\x1b", G::Undecided},
       {"ESC $ at end", "\x1b$", G::Undecided},
