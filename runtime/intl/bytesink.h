@@ -1,6 +1,8 @@
-// An append-only byte buffer over a std::string for the converters' inner
-// loops: the caller asks for room once per character, then stores bytes
-// with no further checks.
+// The output buffer of the converters' inner loops: a std::string sized
+// ahead and written through a plain pointer that the loop keeps in a local
+// (a pointer kept in an object would be reloaded after every byte store,
+// which may alias it).  The loop asks for room before a character when its
+// output can outgrow the input's estimate.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -13,40 +15,26 @@ class ByteSink {
   ByteSink(std::string& out, size_t expected) : out_(out) {
     out_.clear();
     out_.resize(expected < 16 ? 16 : expected);
-    p_ = reinterpret_cast<uint8_t*>(out_.data());
-    end_ = p_ + out_.size();
   }
   ByteSink(const ByteSink&) = delete;
   ByteSink& operator=(const ByteSink&) = delete;
-  ~ByteSink() { out_.resize(size_t(p_ - reinterpret_cast<uint8_t*>(out_.data()))); }
 
-  void room(size_t n) {
-    if (size_t(end_ - p_) < n) grow(n);
+  uint8_t* start() { return base(); }
+
+  // Room for n more bytes at p; returns where p is afterwards.
+  uint8_t* room(uint8_t* p, size_t n) {
+    if (size_t(base() + out_.size() - p) >= n) return p;
+    const size_t used = size_t(p - base());
+    out_.resize(used + n + out_.size());
+    return base() + used;
   }
-  void put(uint8_t c) { *p_++ = c; }
-  void put(uint8_t a, uint8_t b) {
-    p_[0] = a;
-    p_[1] = b;
-    p_ += 2;
-  }
-  void put(uint8_t a, uint8_t b, uint8_t c) {
-    p_[0] = a;
-    p_[1] = b;
-    p_[2] = c;
-    p_ += 3;
-  }
+
+  // Ends the output at p.
+  void finish(uint8_t* p) { out_.resize(size_t(p - base())); }
 
  private:
-  void grow(size_t n) {
-    const size_t used = size_t(p_ - reinterpret_cast<uint8_t*>(out_.data()));
-    out_.resize(used + n + out_.size());
-    p_ = reinterpret_cast<uint8_t*>(out_.data()) + used;
-    end_ = reinterpret_cast<uint8_t*>(out_.data()) + out_.size();
-  }
-
+  uint8_t* base() { return reinterpret_cast<uint8_t*>(out_.data()); }
   std::string& out_;
-  uint8_t* p_;
-  uint8_t* end_;
 };
 
 }  // namespace zv::intl

@@ -20,57 +20,66 @@ constexpr uint8_t kSingleShift3 = 0x8F;
 void eucJpToShiftJis(std::string_view text, std::string& out) {
   const auto* in = reinterpret_cast<const uint8_t*>(text.data());
   const size_t n = text.size();
+  // No input byte yields more than one output byte, so n bytes of room do.
   ByteSink sink(out, n);
+  uint8_t* p = sink.start();
   size_t i = 0;
   while (i < n) {
-    sink.room(2);
     const uint8_t c = in[i];
     if (c < 0x80) {
-      sink.put(c);
+      *p++ = c;
       i++;
     } else if (isEucByte(c) && i + 1 < n && isEucByte(in[i + 1])) {
-      const BytePair p = jisToShiftJis(uint8_t(c - 0x80), uint8_t(in[i + 1] - 0x80));
-      sink.put(p.lead, p.trail);
+      const BytePair s = jisToShiftJis(uint8_t(c - 0x80), uint8_t(in[i + 1] - 0x80));
+      *p++ = s.lead;
+      *p++ = s.trail;
       i += 2;
     } else if (c == kSingleShift2 && i + 1 < n && isHalfWidthKatakana(in[i + 1])) {
-      sink.put(in[i + 1]);
+      *p++ = in[i + 1];
       i += 2;
     } else if (c == kSingleShift3 && i + 2 < n && isEucByte(in[i + 1]) && isEucByte(in[i + 2])) {
-      sink.put(kGetaShiftJis.lead, kGetaShiftJis.trail);
+      *p++ = kGetaShiftJis.lead;
+      *p++ = kGetaShiftJis.trail;
       i += 3;
     } else {
-      sink.put(c);
+      *p++ = c;
       i++;
     }
   }
+  sink.finish(p);
 }
 
 void shiftJisToEucJp(std::string_view text, std::string& out) {
   const auto* in = reinterpret_cast<const uint8_t*>(text.data());
   const size_t n = text.size();
   ByteSink sink(out, n + n / 4);
+  uint8_t* p = sink.start();
   size_t i = 0;
   while (i < n) {
-    sink.room(2);
+    p = sink.room(p, 2);
     const uint8_t c = in[i];
     if (c < 0x80) {
-      sink.put(c);
+      *p++ = c;
       i++;
     } else if (isShiftJisLead(c) && i + 1 < n && isShiftJisTrail(in[i + 1])) {
-      const BytePair p = shiftJisToJis(c, in[i + 1]);
-      sink.put(uint8_t(p.lead + 0x80), uint8_t(p.trail + 0x80));
+      const BytePair j = shiftJisToJis(c, in[i + 1]);
+      *p++ = uint8_t(j.lead + 0x80);
+      *p++ = uint8_t(j.trail + 0x80);
       i += 2;
     } else if (isShiftJisExtendedLead(c) && i + 1 < n && isShiftJisTrail(in[i + 1])) {
-      sink.put(uint8_t(kGetaJis.lead + 0x80), uint8_t(kGetaJis.trail + 0x80));
+      *p++ = uint8_t(kGetaJis.lead + 0x80);
+      *p++ = uint8_t(kGetaJis.trail + 0x80);
       i += 2;
     } else if (isHalfWidthKatakana(c)) {
-      sink.put(kSingleShift2, c);
+      *p++ = kSingleShift2;
+      *p++ = c;
       i++;
     } else {
-      sink.put(c);
+      *p++ = c;
       i++;
     }
   }
+  sink.finish(p);
 }
 
 }  // namespace zv::intl

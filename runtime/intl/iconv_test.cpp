@@ -25,9 +25,17 @@ namespace {
 
 // Strict iconv: none when iconv refuses any part of the text.  The
 // descriptors stay open for the whole run: opening one per call is slow.
+struct Descriptors {
+  ~Descriptors() {
+    for (auto& [names, cd] : open)
+      if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+  }
+  std::map<std::pair<std::string, std::string>, iconv_t> open;
+};
+
 std::optional<std::string> iconvStrict(const char* to, const char* from, const std::string& text) {
-  static std::map<std::pair<std::string, std::string>, iconv_t> open;
-  iconv_t& cd = open[{to, from}];
+  static Descriptors descriptors;
+  iconv_t& cd = descriptors.open[{to, from}];
   if (!cd) cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) {
     ADD_FAILURE() << "iconv has no " << from << " -> " << to;

@@ -46,78 +46,80 @@ size_t readEscape(const uint8_t* in, size_t n, size_t i, Mode& mode) {
 void iso2022JpToShiftJis(std::string_view text, std::string& out) {
   const auto* in = reinterpret_cast<const uint8_t*>(text.data());
   const size_t n = text.size();
+  // No input byte yields more than one output byte, so n bytes of room do.
   ByteSink sink(out, n);
+  uint8_t* p = sink.start();
   Mode mode = Mode::Ascii;
   size_t i = 0;
   while (i < n) {
-    sink.room(2);
     const uint8_t c = in[i];
     if (c == kEsc) {
       i = readEscape(in, n, i, mode);
+    } else if (mode == Mode::Ascii) {
+      while (i < n && in[i] != kEsc) *p++ = in[i++];
     } else if (c == kCr || c == kLf) {
       mode = Mode::Ascii;
-      sink.put(c);
-      i++;
-    } else if (mode == Mode::Ascii) {
-      sink.put(c);
+      *p++ = c;
       i++;
     } else if (mode == Mode::Katakana) {
-      sink.put(c >= 0x21 && c <= 0x5F ? uint8_t(c + 0x80) : c);
+      *p++ = c >= 0x21 && c <= 0x5F ? uint8_t(c + 0x80) : c;
       i++;
     } else if (isJisByte(c) && i + 1 < n && isJisByte(in[i + 1])) {
-      const BytePair p = mode == Mode::Kanji ? jisToShiftJis(c, in[i + 1]) : kGetaShiftJis;
-      sink.put(p.lead, p.trail);
+      const BytePair s = mode == Mode::Kanji ? jisToShiftJis(c, in[i + 1]) : kGetaShiftJis;
+      *p++ = s.lead;
+      *p++ = s.trail;
       i += 2;
     } else {
-      sink.put(c);
+      *p++ = c;
       i++;
     }
   }
+  sink.finish(p);
 }
 
 void shiftJisToIso2022Jp(std::string_view text, std::string& out) {
   const auto* in = reinterpret_cast<const uint8_t*>(text.data());
   const size_t n = text.size();
   ByteSink sink(out, n + n / 4 + 8);
+  uint8_t* p = sink.start();
   Mode mode = Mode::Ascii;
   auto enter = [&](Mode m) {
     if (mode == m) return;
     mode = m;
-    if (m == Mode::Kanji)
-      sink.put(kEsc, '$', 'B');
-    else if (m == Mode::Katakana)
-      sink.put(kEsc, '(', 'I');
-    else
-      sink.put(kEsc, '(', 'J');
+    *p++ = kEsc;
+    *p++ = m == Mode::Kanji ? '$' : '(';
+    *p++ = m == Mode::Kanji ? 'B' : m == Mode::Katakana ? 'I' : 'J';
   };
   size_t i = 0;
   while (i < n) {
-    sink.room(5);
+    p = sink.room(p, 5);
     const uint8_t c = in[i];
     if (c < 0x80) {
       enter(Mode::Ascii);
-      sink.put(c);
+      *p++ = c;
       i++;
     } else if ((isShiftJisLead(c) || isShiftJisExtendedLead(c)) && i + 1 < n && isShiftJisTrail(in[i + 1])) {
-      const BytePair p = isShiftJisLead(c) ? shiftJisToJis(c, in[i + 1]) : kGetaJis;
+      const BytePair j = isShiftJisLead(c) ? shiftJisToJis(c, in[i + 1]) : kGetaJis;
       enter(Mode::Kanji);
-      sink.put(p.lead, p.trail);
+      *p++ = j.lead;
+      *p++ = j.trail;
       i += 2;
     } else if (isHalfWidthKatakana(c)) {
       enter(Mode::Katakana);
-      sink.put(uint8_t(c - 0x80));
+      *p++ = uint8_t(c - 0x80);
       i++;
     } else if (isShiftJisLead(c) || isShiftJisExtendedLead(c)) {
-      sink.put(c);
+      *p++ = c;
       i++;
     } else {
       enter(Mode::Ascii);
-      sink.put(c);
+      *p++ = c;
       i++;
     }
   }
-  sink.room(3);
+  p = sink.room(p, 3);
   enter(Mode::Ascii);
+  sink.finish(p);
 }
 
 }  // namespace zv::intl
