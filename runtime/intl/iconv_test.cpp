@@ -95,6 +95,7 @@ const Cells kCp932Extensions[] = {
 
 // Positions that code page 932 and JIS X 0208 read as different Unicode
 // characters (same shape, other code point): 932 follows Windows' fonts.
+// Python's cp932 and euc_jp codecs differ at exactly these six as well.
 // Text that passes through the system as 932 gets the Windows code points;
 // the Japanese bytes themselves do not change.
 const Cells kCp932OtherCodePoint[] = {
