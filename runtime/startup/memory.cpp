@@ -3,10 +3,10 @@
 #include "assertion.h"
 #include "platform.h"
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__has_feature)
 #if defined(__SANITIZE_ADDRESS__)
 #define ZV_ASAN 1
-#elif __has_feature(address_sanitizer)
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
 #define ZV_ASAN 1
 #endif
 #endif
@@ -27,10 +27,20 @@ struct FreeBlock {
   FreeBlock* next;
 };
 
-FreeBlock* freeLists[kSmallBlockLimit / 4 + 1];  // index: size in words
-char* chunkCursor;
-uint32_t chunkLeft;
-int32_t smallInUse;
+// Free lists by size in words, and the chunk that new blocks are cut from.
+struct Arena {
+  FreeBlock* lists[kSmallBlockLimit / 4 + 1];
+  char* cursor;
+  uint32_t left;
+  int32_t inUse;  // requested bytes of the blocks taken here and not given back here
+};
+
+// The main thread, where nearly every allocation happens, has an arena of
+// its own that needs no lock; every other thread shares one under the
+// memory lock.  A block may be given back to either arena: they hold blocks
+// of the same sizes cut from the same heap.
+Arena mainArena, sharedArena;
+const uint32_t mainThread = sys::currentThreadId();
 
 struct RecordHeader {
   uint32_t size;
@@ -38,27 +48,38 @@ struct RecordHeader {
 };
 static_assert(sizeof(RecordHeader) == 8);
 
-// Under the memory lock.
-void* cutSmallBlock(uint32_t words) {
-  FreeBlock* block = freeLists[words];
+void* cut(Arena& a, int32_t size) {
+  const uint32_t words = (uint32_t(size) + 3) >> 2;
+  FreeBlock* block = a.lists[words];
   if (block) {
     UNPOISON(block, words * 4);
-    freeLists[words] = block->next;
+    a.lists[words] = block->next;
+    a.inUse += size;
     return block;
   }
   const uint32_t bytes = words * 4;
-  if (chunkLeft < bytes) {
+  if (a.left < bytes) {
     char* chunk = static_cast<char*>(sys::heapAllocate(kChunkSize));
     if (!chunk) return nullptr;
     POISON(chunk, kChunkSize);
-    chunkCursor = chunk;
-    chunkLeft = kChunkSize;
+    a.cursor = chunk;
+    a.left = kChunkSize;
   }
-  void* p = chunkCursor;
-  chunkCursor += bytes;
-  chunkLeft -= bytes;
+  void* p = a.cursor;
+  a.cursor += bytes;
+  a.left -= bytes;
+  a.inUse += size;
   UNPOISON(p, bytes);
   return p;
+}
+
+void giveBack(Arena& a, void* block, int32_t size) {
+  const uint32_t words = (uint32_t(size) + 3) >> 2;
+  FreeBlock* b = static_cast<FreeBlock*>(block);
+  b->next = a.lists[words];
+  a.lists[words] = b;
+  POISON(reinterpret_cast<char*>(b) + sizeof(FreeBlock), words * 4 - sizeof(FreeBlock));
+  a.inUse -= size;
 }
 
 }  // namespace
@@ -66,31 +87,26 @@ void* cutSmallBlock(uint32_t words) {
 void* allocate(int32_t size, bool mayFail) {
   if (size <= 0) return nullptr;
   void* p;
-  sys::lockMemory();
-  if (size <= kSmallBlockLimit) {
-    p = cutSmallBlock((uint32_t(size) + 3) >> 2);
-    if (p) smallInUse += size;
+  if (size <= kSmallBlockLimit && sys::currentThreadId() == mainThread) {
+    p = cut(mainArena, size);
   } else {
-    p = sys::heapAllocate(uint32_t(size));
+    sys::lockMemory();
+    p = size <= kSmallBlockLimit ? cut(sharedArena, size) : sys::heapAllocate(uint32_t(size));
+    sys::unlockMemory();
   }
-  sys::unlockMemory();
   if (!p && !mayFail) sys::outOfMemory();
   return p;
 }
 
 void release(void* block, int32_t size) {
   if (!block) return;
-  sys::lockMemory();
-  if (size > 0 && size <= kSmallBlockLimit) {
-    const uint32_t words = (uint32_t(size) + 3) >> 2;
-    FreeBlock* b = static_cast<FreeBlock*>(block);
-    b->next = freeLists[words];
-    freeLists[words] = b;
-    POISON(reinterpret_cast<char*>(b) + sizeof(FreeBlock), words * 4 - sizeof(FreeBlock));
-    smallInUse -= size;
-  } else {
-    sys::heapRelease(block);
+  if (size > 0 && size <= kSmallBlockLimit && sys::currentThreadId() == mainThread) {
+    giveBack(mainArena, block, size);
+    return;
   }
+  sys::lockMemory();
+  if (size > 0 && size <= kSmallBlockLimit) giveBack(sharedArena, block, size);
+  else sys::heapRelease(block);
   sys::unlockMemory();
 }
 
@@ -113,7 +129,7 @@ void releaseRecord(void* block) {
 
 int32_t smallBytesInUse() {
   sys::lockMemory();
-  int32_t n = smallInUse;
+  const int32_t n = mainArena.inUse + sharedArena.inUse;
   sys::unlockMemory();
   return n;
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "assertion.h"
@@ -93,6 +94,53 @@ TEST_F(MemoryService, RecordGuardIsCheckedAndTheRecordStillFreed) {
   EXPECT_EQ(reports[0].file, "dump");
   EXPECT_EQ(reports[0].line, 64);
   EXPECT_EQ(zv::smallBytesInUse(), before);  // freed all the same
+}
+
+TEST_F(MemoryService, ThreadsAllocateAndGiveBackEachOthersBlocks) {
+  const int32_t before = zv::smallBytesInUse();
+  // Blocks made on this thread are freed on the workers and the reverse.
+  std::vector<unsigned char*> fromMain;
+  for (int i = 0; i < 4000; ++i) {
+    auto* p = static_cast<unsigned char*>(zv::allocate(8 + i % 200));
+    std::memset(p, 0x5A, 8 + i % 200);
+    fromMain.push_back(p);
+  }
+  std::vector<std::vector<unsigned char*>> fromWorkers(4);
+  std::vector<std::thread> workers;
+  bool corrupt[4] = {};
+  for (int w = 0; w < 4; ++w) {
+    workers.emplace_back([&, w] {
+      for (int i = w; i < 4000; i += 4) zv::release(fromMain[i], 8 + i % 200);
+      std::vector<std::pair<unsigned char*, int>> mine;
+      for (int round = 0; round < 20000; ++round) {
+        const int size = 4 + (round * 7 + w) % 249;
+        auto* p = static_cast<unsigned char*>(zv::allocate(size));
+        std::memset(p, w + 1, size_t(size));
+        mine.emplace_back(p, size);
+        if (mine.size() > 64) {
+          auto [q, qsize] = mine.front();
+          for (int k = 0; k < qsize; ++k) corrupt[w] |= q[k] != w + 1;
+          zv::release(q, qsize);
+          mine.erase(mine.begin());
+        }
+      }
+      for (int i = 0; i < 500; ++i) {
+        auto* p = static_cast<unsigned char*>(zv::allocate(100));
+        std::memset(p, 0xC0 + w, 100);
+        fromWorkers[w].push_back(p);
+      }
+      for (auto [q, qsize] : mine) zv::release(q, qsize);
+    });
+  }
+  for (auto& t : workers) t.join();
+  for (int w = 0; w < 4; ++w) {
+    EXPECT_FALSE(corrupt[w]) << w;
+    for (auto* p : fromWorkers[w]) {
+      for (int k = 0; k < 100; ++k) ASSERT_EQ(p[k], 0xC0 + w);
+      zv::release(p, 100);
+    }
+  }
+  EXPECT_EQ(zv::smallBytesInUse(), before);
 }
 
 TEST(FailedAssertion, TextNamesCodeFileAndLine) {

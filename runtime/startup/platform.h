@@ -19,6 +19,17 @@ void heapRelease(void* block);
 void lockMemory();
 void unlockMemory();
 
+// The calling thread's identifier, cheap enough for every allocation.
+#if defined(ZV_WIN) && defined(__i386__)
+inline uint32_t currentThreadId() {
+  uint32_t id;
+  __asm__("movl %%fs:0x24, %0" : "=r"(id));  // the thread block's client id
+  return id;
+}
+#else
+uint32_t currentThreadId();
+#endif
+
 // Milliseconds since some fixed moment, wrapping at 2^32.
 uint32_t milliseconds();
 

@@ -1,6 +1,7 @@
 // The host build's operating system: the C library and std::mutex.
 #include "platform.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,12 @@ void* heapAllocate(size_t size) { return std::malloc(size); }
 void heapRelease(void* block) { std::free(block); }
 void lockMemory() { memoryLock.lock(); }
 void unlockMemory() { memoryLock.unlock(); }
+
+uint32_t currentThreadId() {
+  static std::atomic<uint32_t> nextId{1};
+  thread_local const uint32_t id = nextId++;
+  return id;
+}
 
 uint32_t milliseconds() {
   using namespace std::chrono;
