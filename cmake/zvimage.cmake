@@ -20,6 +20,11 @@
 #     and each listed file, written by the run, the expected file's content.
 
 find_program(ZV_IMAGE_AS NAMES i686-w64-mingw32-as)
+# A build tree configured before it knew of the host tools finds them at
+# their usual place.
+if(ZV_WIN AND NOT ZV_HOST_TOOLS AND EXISTS ${ZV_ROOT}/build/host/sdk)
+  set(ZV_HOST_TOOLS ${ZV_ROOT}/build/host/sdk)
+endif()
 
 function(zv_image name)
   cmake_parse_arguments(I "" "ENTRY;CLASSES" "SOURCES;PLUGINS;RESOURCES;CURSORS;CFLAGS" ${ARGN})
