@@ -27,6 +27,7 @@ std::vector<bool> imageOwned;  // kind-0 entries, by class number
 std::vector<Object*> projectTable;
 Object* application;
 uintptr_t stackLimit;
+double initSeconds;
 
 struct Damaged {
   std::string reason;
@@ -292,6 +293,7 @@ Object* projectObject(int32_t item) {
 }
 Object* applicationObject() { return application; }
 uintptr_t mainStackLimit() { return stackLimit; }
+double runtimeInitSeconds() { return initSeconds; }
 
 std::vector<std::string> splitCommandLine(const char* line) {
   std::vector<std::string> items;
@@ -391,6 +393,7 @@ bool readClassList(uint32_t classList, std::string& error) {
 using namespace zv;
 
 extern "C" void RuntimeInit(uint32_t classList) {
+  const double start = sys::preciseSeconds();
   if (hooks.beforeClasses) hooks.beforeClasses();
   initBuiltinClasses();
   if (hooks.installPlugins) hooks.installPlugins();
@@ -409,6 +412,7 @@ extern "C" void RuntimeInit(uint32_t classList) {
   if (documents) callOpenDocuments(openDocument);
   if (imageSettings.mdi && hooks.finishMdiFrame) hooks.finishMdiFrame();
   if (!documents) ApplicationNewDocument(application);
+  initSeconds = sys::preciseSeconds() - start;
 }
 
 extern "C" Object* RuntimeNewObject(int32_t classNumber) {

@@ -62,6 +62,9 @@ int32_t imageClassCount();
 Object* projectObject(int32_t item);  // no reference added
 Object* applicationObject();
 
+// How long RuntimeInit took, in seconds.
+double runtimeInitSeconds();
+
 // The lowest stack position RuntimeStackCheck allows on the main thread.
 uintptr_t mainStackLimit();
 

@@ -3,6 +3,10 @@
 #include <windows.h>
 #include <ole2.h>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "objects/runtimeinit.h"
 #include "platform.h"
 #include "tasks.h"
 
@@ -83,6 +87,20 @@ void visitImageWindows(QuitVisit& visit) {
     if (HWND client = static_cast<HWND>(hooks.mdiClient())) EnumChildWindows(client, visitWindow, LPARAM(&visit));
 }
 
+// With ZV_STARTUP_TIMES set, the first pass reports on standard error how
+// long the start-up took and RuntimeInit's part of it.
+void reportStartupTimes() {
+  if (!std::getenv("ZV_STARTUP_TIMES")) return;
+  FILETIME created, exited, kernel, user, now;
+  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+  GetSystemTimeAsFileTime(&now);
+  auto ticks = [](FILETIME t) { return (uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+  const double total = double(ticks(now) - ticks(created)) * 1e-7;
+  const double init = runtimeInitSeconds();
+  std::fprintf(stderr, "startup: RuntimeInit %.3f ms of %.1f ms from process start to the first pass (%.2f%%)\n",
+               init * 1e3, total * 1e3, total > 0 ? 100.0 * init / total : 0.0);
+}
+
 }  // namespace
 
 EventLoopHooks& eventLoopHooks() { return hooks; }
@@ -90,6 +108,11 @@ bool quitRequested() { return quitFlag; }
 void requestQuit() { quitFlag = true; }
 
 void eventLoopPass() {
+  static bool first = true;
+  if (first) {
+    first = false;
+    reportStartupTimes();
+  }
   if (hooks.updateWindows) hooks.updateWindows();
   fetchAndDispatch();
   if (hooks.destroyDeferred) hooks.destroyDeferred();

@@ -30,6 +30,9 @@ inline uint32_t currentThreadId() {
 uint32_t currentThreadId();
 #endif
 
+// Seconds since some fixed moment, as precisely as the system counts.
+double preciseSeconds();
+
 // Milliseconds since some fixed moment, wrapping at 2^32.
 uint32_t milliseconds();
 

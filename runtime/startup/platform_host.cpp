@@ -22,6 +22,11 @@ uint32_t currentThreadId() {
   return id;
 }
 
+double preciseSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
 uint32_t milliseconds() {
   using namespace std::chrono;
   return static_cast<uint32_t>(

@@ -27,6 +27,13 @@ void unlockMemory() { LeaveCriticalSection(&memoryLock.section); }
 
 uint32_t milliseconds() { return GetTickCount(); }
 
+double preciseSeconds() {
+  LARGE_INTEGER frequency, count;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&count);
+  return double(count.QuadPart) / double(frequency.QuadPart);
+}
+
 bool askContinue(const char* text) {
   return messageBox(nullptr, text, "", MB_OKCANCEL | MB_ICONSTOP | MB_DEFBUTTON2) == IDOK;
 }
