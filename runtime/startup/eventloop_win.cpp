@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "objects/cleanup.h"
 #include "objects/runtimeinit.h"
 #include "platform.h"
 #include "tasks.h"
@@ -125,6 +126,9 @@ void eventLoopPass() {
 bool closeForQuit() {
   if (quitting) return false;
   quitting = true;
+  // The handlers below are image code: an exception out of one must not
+  // leave the application unable ever to quit again.
+  CleanupScope scope([](void*) { quitting = false; }, nullptr);
   QuitVisit ask{QuitVisit::kCancelClose};
   visitImageWindows(ask);
   if (ask.refused) {

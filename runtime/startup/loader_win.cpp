@@ -16,6 +16,7 @@
 #include "objects/imagedata.h"
 #include "objects/runtimeinit.h"
 #include "services.h"
+#include "values/namefold.h"
 
 namespace zv {
 
@@ -39,8 +40,7 @@ Library* libraries;
 
 std::string upper(const std::string& s) {
   std::string u = s;
-  for (char& c : u)
-    if (c >= 'a' && c <= 'z') c = char(c - 32);
+  for (char& c : u) c = char(kNameFold[uint8_t(c)]);
   return u;
 }
 
