@@ -3,6 +3,8 @@
 // frames with four destructors each, in the same build.
 #include <windows.h>
 
+#include "benchclock.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -48,13 +50,6 @@ __asm__(
 extern "C" zv::Object* zvb_catcher();
 
 namespace {
-
-double now() {
-  LARGE_INTEGER f, c;
-  QueryPerformanceFrequency(&f);
-  QueryPerformanceCounter(&c);
-  return double(c.QuadPart) / double(f.QuadPart);
-}
 
 struct Counted {
   int refs = 1;

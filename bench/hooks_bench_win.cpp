@@ -2,6 +2,8 @@
 // per class, after the first look-up, against a virtual call.
 #include <windows.h>
 
+#include "benchclock.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -10,13 +12,6 @@
 #include "objects/hooks.h"
 
 namespace {
-
-double now() {
-  LARGE_INTEGER f, c;
-  QueryPerformanceFrequency(&f);
-  QueryPerformanceCounter(&c);
-  return double(c.QuadPart) / double(f.QuadPart);
-}
 
 struct Base {
   virtual ~Base() = default;

@@ -3,6 +3,8 @@
 // with virtual destructors.
 #include <windows.h>
 
+#include "benchclock.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -10,13 +12,6 @@
 #include "objects/object.h"
 
 namespace {
-
-double now() {
-  LARGE_INTEGER f, c;
-  QueryPerformanceFrequency(&f);
-  QueryPerformanceCounter(&c);
-  return double(c.QuadPart) / double(f.QuadPart);
-}
 
 volatile int sink;
 void construct(zv::Object* o, zv::ClassRecord*) { reinterpret_cast<int*>(o)[6] = 1; }

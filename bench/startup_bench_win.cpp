@@ -2,6 +2,8 @@
 // image of the carried application's size against reading its blocks.
 #include <windows.h>
 
+#include "benchclock.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -14,13 +16,6 @@
 #include "services.h"
 
 namespace {
-
-double now() {
-  LARGE_INTEGER f, c;
-  QueryPerformanceFrequency(&f);
-  QueryPerformanceCounter(&c);
-  return double(c.QuadPart) / double(f.QuadPart);
-}
 
 // One operation of the allocation workload: which slot to refill and the
 // size of the new block.  Most blocks die young (a temporary string), some

@@ -33,3 +33,20 @@ void failedAssertion(int category, int code, const char* file, int line) {
 }
 
 }  // namespace zv
+
+namespace zv::sys {
+
+static DebugOutputHook debugHook;
+
+DebugOutputHook setDebugOutputHook(DebugOutputHook hook) {
+  DebugOutputHook old = debugHook;
+  debugHook = hook;
+  return old;
+}
+
+void debugOutput(const char* text) {
+  if (debugHook) debugHook(text);
+  else writeDebugString(text);
+}
+
+}  // namespace zv::sys

@@ -48,6 +48,7 @@ void showMessage(const char* text);
 using DebugOutputHook = void (*)(const char* text);
 void debugOutput(const char* text);
 DebugOutputHook setDebugOutputHook(DebugOutputHook hook);
+void writeDebugString(const char* text);  // the platform's half of debugOutput
 
 // Tells the user memory ran out and ends the process.
 [[noreturn]] void outOfMemory();

@@ -40,15 +40,7 @@ bool askContinue(const char* text) {
 
 void showMessage(const char* text) { std::fprintf(stderr, "MessageBox \"Message\": %s\n", text); }
 
-static DebugOutputHook debugHook;
-DebugOutputHook setDebugOutputHook(DebugOutputHook hook) {
-  DebugOutputHook old = debugHook;
-  debugHook = hook;
-  return old;
-}
-void debugOutput(const char* text) {
-  if (debugHook) debugHook(text);
-}
+void writeDebugString(const char*) {}  // no debugger listens natively
 
 void outOfMemory() {
   std::fprintf(stderr, "This application has run out of memory and must quit now.\n");

@@ -40,16 +40,7 @@ bool askContinue(const char* text) {
 
 void showMessage(const char* text) { zv::showMessage(text); }
 
-static DebugOutputHook debugHook;
-DebugOutputHook setDebugOutputHook(DebugOutputHook hook) {
-  DebugOutputHook old = debugHook;
-  debugHook = hook;
-  return old;
-}
-void debugOutput(const char* text) {
-  if (debugHook) debugHook(text);
-  else OutputDebugStringA(text);
-}
+void writeDebugString(const char* text) { OutputDebugStringA(text); }
 
 void outOfMemory() {
   messageBox(nullptr, "This application has run out of memory and must quit now.", "", MB_OK | MB_ICONSTOP);
