@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "database/bytes.h"
+#include "database/check.h"
 #include "database/testing.h"
 
 using namespace zv::db;
@@ -173,7 +174,9 @@ TEST_F(Db, DeleteCommitReopenPurges) {
     while (c.next()) {
       Value v;
       c.value(0, v);
-      if (valueText(v) == "2" || valueText(v) == "4") ASSERT_TRUE(c.deleteRow());
+      if (valueText(v) == "2" || valueText(v) == "4") {
+        ASSERT_TRUE(c.deleteRow());
+      }
     }
   }
   ASSERT_TRUE(db.commit());
@@ -206,7 +209,9 @@ TEST_F(Db, RollbackUndoesInsertsAndDeletesButNotOwnDeletes) {
     while (c.next()) {
       Value v;
       c.value(0, v);
-      if (valueText(v) == "2" || valueText(v) == "4") ASSERT_TRUE(c.deleteRow());
+      if (valueText(v) == "2" || valueText(v) == "4") {
+        ASSERT_TRUE(c.deleteRow());
+      }
     }
   }
   EXPECT_EQ(rows().size(), 2u);
@@ -364,7 +369,9 @@ TEST_F(Db, TransactionNumbersWrapPast24Bits) {
       while (c.next()) {
         Value v;
         c.value(0, v);
-        if (valueText(v) != "1") ASSERT_TRUE(c.deleteRow());
+        if (valueText(v) != "1") {
+          ASSERT_TRUE(c.deleteRow());
+        }
       }
     }
     ASSERT_TRUE(db.close());
@@ -474,6 +481,27 @@ TEST_F(Db, CacheStaysWithinItsBudget) {
   }
   EXPECT_EQ(n, 3000);
   EXPECT_LE(db.pager().cachedPages(), 16u + kMaxDepth);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Db, InsertsNextToDeletedEntriesKeepThePageInOrder) {
+  people();
+  for (int id : {3, 57, 62}) ASSERT_TRUE(add(id, "x"));
+  ASSERT_TRUE(db.commit());
+  ASSERT_TRUE(add(37, "rolled back"));
+  ASSERT_TRUE(db.rollback());  // 37 stays in the cached page, marked deleted
+  ASSERT_TRUE(add(11, "y"));
+  ASSERT_TRUE(add(40, "z"));
+  std::string report;
+  EXPECT_TRUE(checkDatabase(db, report)) << report;
+  EXPECT_FALSE(add(11, "again"));
+  EXPECT_FALSE(add(40, "again"));
+  ASSERT_TRUE(db.commit());
+  reopen();
+  EXPECT_EQ(rows(), (std::vector<std::string>{"3|x|NULL", "11|y|NULL", "40|z|NULL", "57|x|NULL", "62|x|NULL"}));
 }
 
 }  // namespace

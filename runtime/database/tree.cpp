@@ -136,10 +136,10 @@ bool Cursor::descend(std::string_view key) {
       else hi = mid;
     }
     if (kindOf(l.page) != kInterior) {
+      // Deleted entries count here: inserting after a deleted entry with a
+      // greater key would leave the page out of order, and a split could
+      // then make that key a separator above smaller live keys.
       l.off = lo < offsets_.size() ? offsets_[lo] : used(l.page);
-      // Deleted entries are stepped over, as the insertion point is the
-      // first live entry not less than key.
-      while (l.off < used(l.page) && area(l.page)[l.off + 2] != kLive) l.off += get16(area(l.page) + l.off);
       return true;
     }
     l.off = offsets_[lo == 0 ? 0 : lo - 1];
