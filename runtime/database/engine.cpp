@@ -315,21 +315,24 @@ bool Database::insertRow(const std::string& table, const Assignments& given) {
     dropBlobs();
     return setError(2003, "Unknown table " + table);
   }
-  if (!t->key.empty()) {
+  if (!fits) {
+    // A duplicate key is the first refusal, as for rows that fit.
     std::string key;
     bool exact = false;
     recordKey(reinterpret_cast<const uint8_t*>(record.data()), record.size(), t->key, key);
-    if (!c.seek(key, exact) && pager_.broken()) return storageError();
-    if (exact) {
+    if (!t->key.empty() && c.seek(key, exact) && exact) {
       dropBlobs();
       return setError(2005, "Insert failed: primary key violation");
     }
-  }
-  if (!fits) {
     dropBlobs();
     return setError(2006, "Insert failed: data too long");
   }
-  if (!c.insert(record)) return storageError();
+  bool duplicate = false;
+  if (!c.insertUnique(record, !t->key.empty(), duplicate)) {
+    dropBlobs();
+    if (duplicate) return setError(2005, "Insert failed: primary key violation");
+    return storageError();
+  }
   return true;
 }
 

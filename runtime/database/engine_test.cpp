@@ -505,3 +505,29 @@ TEST_F(Db, InsertsNextToDeletedEntriesKeepThePageInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NumberTexts, IntegerColumnsFollowTheLanguagesConversion) {
+  MemFileSystem fs;
+  Database db(fs);
+  ASSERT_TRUE(db.create("n.db"));
+  ASSERT_TRUE(db.createTable("n", {{"i", kInteger}, {"s", kSmallInt}, {"d", kDouble}}, {}));
+  struct Case {
+    const char* text;
+    const char* asInteger;
+    const char* asDouble;
+  } cases[] = {
+      {"42", "42", "42"},       {"-7", "-7", "-7"},     {"  12abc", "12", "12"}, {"abc", "0", "0"},
+      {"&H1F", "31", "31"},     {"&hFFFFFFFF", "-1", "-1"}, {"&B101", "5", "5"}, {"&O17", "15", "15"},
+      {"&X1", "0", "0"},        {"2.9", "2", "2.8999999999999999"}, {"-2.9", "-2", "-2.8999999999999999"},
+      {"1e3", "1000", "1000"},  {"99999999999", "-2147483648", "99999999999"}, {"+5", "5", "5"},
+  };
+  for (auto& c : cases) ASSERT_TRUE(db.insertRow("n", {{"i", c.text}, {"d", c.text}}));
+  auto rows = dumpRows(db, "n");
+  ASSERT_EQ(rows.size(), std::size(cases));
+  for (size_t i = 0; i < rows.size(); ++i)
+    EXPECT_EQ(rows[i], std::string(cases[i].asInteger) + "|NULL|" + cases[i].asDouble) << cases[i].text;
+}
+
+}  // namespace

@@ -54,6 +54,7 @@ bool Pager::open(const std::string& path, bool readOnly) {
   if (!file_) return fail("Unable to open the database file");
   path_ = path;
   broken_ = false;
+  peak_ = 0;
   if (fs_.exists(journalPath(path))) {
     if (readOnly_) {
       file_.reset();
@@ -125,6 +126,7 @@ bool Pager::close() {
   bool ok = true;
   if (!broken_) ok = commit();
   discardCache();
+  roots_.clear();
   journal_.close();
   file_.reset();
   inTransaction_ = false;
@@ -210,6 +212,7 @@ void Pager::purge(Page* p) {
     std::memset(area + out, 0, used - out);
     put16(p->data + kPgUsed, uint16_t(out));
     p->purged = true;
+    p->indexed = false;
   }
 }
 
@@ -359,6 +362,7 @@ bool Pager::commit() {
 bool Pager::rollback() {
   if (broken_) return fail(error_.empty() ? "The database file could not be written" : error_);
   if (!inTransaction_) return true;
+  roots_.clear();
   uint32_t n = changedHead_;
   for (uint32_t steps = 0; n != kEndOfList; ++steps) {
     if (steps > pageCount_) return fatal("The database file is damaged: loop in the changed-page list");

@@ -33,6 +33,10 @@ struct Page {
   int pins = 0;
   bool changed = false;  // to be written at commit
   bool purged = false;   // differs from the file only by the load-time purge
+  // Offsets of the entries in the record area, built by the tree layer on
+  // demand; whoever moves entries clears indexed.
+  std::vector<uint16_t> offsets;
+  bool indexed = false;
   Page* newer = nullptr;  // recency list
   Page* older = nullptr;
 };
@@ -76,6 +80,14 @@ class Pager {
   void setCacheBudget(size_t pages) { budget_ = pages < 8 ? 8 : pages; }
   size_t cachedPages() const { return cache_.size(); }
   size_t peakCachedPages() const { return peak_; }
+
+  // Roots of physical tables by name, so cursors need not search the
+  // catalog each time; forgotten on rollback, which may undo a creation.
+  bool knownRoot(const std::string& name, uint32_t& root) const {
+    auto it = roots_.find(name);
+    return it != roots_.end() ? (root = it->second, true) : false;
+  }
+  void rememberRoot(const std::string& name, uint32_t root) { roots_[name] = root; }
 
   const std::string& error() const { return error_; }
   bool setError(const std::string& why) { return fail(why); }
@@ -121,6 +133,7 @@ class Pager {
   bool headerMarked_ = false;
 
   std::unordered_map<uint32_t, Page*> cache_;
+  std::unordered_map<std::string, uint32_t> roots_;
   Page* newest_ = nullptr;
   Page* oldest_ = nullptr;
   size_t budget_ = 2048;

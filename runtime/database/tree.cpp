@@ -1,5 +1,6 @@
 #include "database/tree.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "database/bytes.h"
@@ -14,6 +15,15 @@ uint8_t* area(Page* p) { return p->data + kAreaStart; }
 const uint8_t* area(const Page* p) { return p->data + kAreaStart; }
 uint32_t used(const Page* p) { return get16(p->data + kPgUsed); }
 uint32_t kindOf(const Page* p) { return get32(p->data + kPgKind); }
+
+const std::vector<uint16_t>& offsetsOf(Page* p) {
+  if (!p->indexed) {
+    p->offsets.clear();
+    for (uint32_t off = 0; off < used(p); off += get16(area(p) + off)) p->offsets.push_back(uint16_t(off));
+    p->indexed = true;
+  }
+  return p->offsets;
+}
 
 uint32_t countEntries(const Page* p) {
   uint32_t n = 0;
@@ -73,12 +83,14 @@ bool Cursor::damaged(const std::string& why) {
 }
 
 bool Cursor::loadRoot() {
+  if (pager_.knownRoot(name_, root_)) return true;
   Cursor cat(pager_);
   bool exact = false;
   if (!cat.seek(catalogKey(name_), exact) || !exact) return false;
   const uint8_t* e = cat.entry();
   if (get32(e + 14) != name_.size() || std::memcmp(e + 18, name_.data(), name_.size()) != 0) return false;
   root_ = get32(e + 10);
+  pager_.rememberRoot(name_, root_);
   return true;
 }
 
@@ -126,12 +138,11 @@ bool Cursor::descend(std::string_view key) {
   std::string k;
   for (;;) {
     Level& l = path_.back();
-    offsets_.clear();
-    for (uint32_t off = 0; off < used(l.page); off += get16(area(l.page) + off)) offsets_.push_back(off);
-    size_t lo = 0, hi = offsets_.size();
+    const std::vector<uint16_t>& offsets = offsetsOf(l.page);
+    size_t lo = 0, hi = offsets.size();
     while (lo < hi) {
       size_t mid = (lo + hi) / 2;
-      if (!keyAt(l.page, offsets_[mid], k)) return damaged("record without a key encoding");
+      if (!keyAt(l.page, offsets[mid], k)) return damaged("record without a key encoding");
       if (std::string_view(k) < key) lo = mid + 1;
       else hi = mid;
     }
@@ -139,10 +150,10 @@ bool Cursor::descend(std::string_view key) {
       // Deleted entries count here: inserting after a deleted entry with a
       // greater key would leave the page out of order, and a split could
       // then make that key a separator above smaller live keys.
-      l.off = lo < offsets_.size() ? offsets_[lo] : used(l.page);
+      l.off = lo < offsets.size() ? offsets[lo] : used(l.page);
       return true;
     }
-    l.off = offsets_[lo == 0 ? 0 : lo - 1];
+    l.off = offsets[lo == 0 ? 0 : lo - 1];
     if (!push(get32(area(l.page) + l.off + 8))) return false;
   }
 }
@@ -232,6 +243,7 @@ bool Cursor::setRoot(uint32_t page) {
     pager_.setCatalogRoot(page);
     return true;
   }
+  pager_.rememberRoot(name_, page);
   Cursor cat(pager_);
   bool exact = false;
   if (!cat.seek(catalogKey(name_), exact) || !exact) return false;
@@ -241,12 +253,25 @@ bool Cursor::setRoot(uint32_t page) {
 }
 
 bool Cursor::insert(std::string_view e) {
+  bool duplicate;
+  return insertUnique(e, false, duplicate);
+}
+
+bool Cursor::insertUnique(std::string_view e, bool unique, bool& duplicate) {
+  duplicate = false;
   if (e.size() > kAreaSize || e.size() < (catalog_ ? 18u : 10u)) return false;
   std::string key;
   const auto* b = reinterpret_cast<const uint8_t*>(e.data());
   if (catalog_) key = catalogKey(e.substr(18));
   else if (!recordKey(b, e.size(), keyColumns_, key)) return damaged("record without a key encoding");
   if (!descend(key)) return false;
+  if (unique) {
+    // The first live entry from here on, in this leaf or a later one.
+    Cursor probe(*this);
+    std::string found;
+    if (probe.skipToLive() && probe.entryKey(found) && found == key) return duplicate = true, false;
+    if (pager_.broken()) return false;
+  }
   bool split = false;
   if (!insertAt(0, e, split)) return false;
   if (!split) return true;
@@ -265,8 +290,14 @@ bool Cursor::insertAt(size_t up, std::string_view e, bool& split) {
     std::memmove(a + P + L, a + P, T);
     std::memcpy(a + P, e.data(), L);
     put16(pg->data + kPgUsed, uint16_t(U + L));
+    if (pg->indexed) {
+      auto& o = pg->offsets;
+      auto at = std::lower_bound(o.begin(), o.end(), uint16_t(P));
+      for (auto it = o.insert(at, uint16_t(P)) + 1; it != o.end(); ++it) *it = uint16_t(*it + L);
+    }
     return true;
   }
+  pg->indexed = false;
   split = true;
   if (level == 0) {
     Page* root = pager_.newPage(kInterior);
@@ -277,6 +308,7 @@ bool Cursor::insertAt(size_t up, std::string_view e, bool& split) {
     put24(r + 3, pager_.transaction24());
     put16(r + 6, 0);
     put32(r + 8, pg->number);
+    root->indexed = false;
     put16(root->data + kPgUsed, kInteriorHeader);
     path_.insert(path_.begin(), Level{root, 0});
     ++level;
@@ -291,6 +323,7 @@ bool Cursor::insertAt(size_t up, std::string_view e, bool& split) {
   std::string tailKey;
   if (T > 0 && !keyAt(pg, P, tailKey)) return false;
   auto fill = [&](Page* n, const uint8_t* src, uint32_t size, uint32_t at) {
+    n->indexed = false;
     std::memcpy(area(n) + at, src, size);
     put16(n->data + kPgUsed, uint16_t(at + size));
   };

@@ -45,6 +45,8 @@ class Cursor {
   // Inserts where the entry's key belongs (after equal keys); the cursor
   // then stands on the new entry.
   bool insert(std::string_view entry);
+  // The same, refused (duplicate set) when a live entry has the same key.
+  bool insertUnique(std::string_view entry, bool unique, bool& duplicate);
   // Marks the current entry deleted.  An entry that the open transaction
   // inserted gets transaction 0, so rollback does not bring it back.
   bool deleteCurrent();
@@ -80,7 +82,6 @@ class Cursor {
   uint32_t leafKind_;
   std::vector<Level> path_;  // root first, leaf last
   mutable std::string scratch_;
-  std::vector<uint32_t> offsets_;
 };
 
 // Creates a physical table (an empty table leaf and its catalog entry).

@@ -34,6 +34,17 @@ double parseVal(std::string_view text) {
     }
     return double(int32_t(v));
   }
+  // Short plain integers, the common case, need no copy and no strtod.
+  if (!text.empty() && text.size() <= 9) {
+    size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
+    int64_t v = 0;
+    bool digits = i < text.size();
+    for (size_t j = i; j < text.size() && digits; ++j) {
+      digits = text[j] >= '0' && text[j] <= '9';
+      v = v * 10 + (text[j] - '0');
+    }
+    if (digits) return double(text[0] == '-' ? -v : v);
+  }
   // The text up to its first zero byte, as the formatted-input reader sees it.
   std::string s(text.substr(0, text.find('\0')));
   size_t i = 0;
