@@ -73,8 +73,7 @@ struct Checker {
       const uint8_t* a = p->data + kAreaStart;
       const uint32_t used = get16(p->data + kPgUsed);
       std::vector<uint32_t> children;
-      bool firstEntry = true;
-      for (uint32_t off = 0; off < used; off += get16(a + off), firstEntry = false) {
+      for (uint32_t off = 0; off < used; off += get16(a + off)) {
         const uint8_t* e = a + off;
         if (kind == kInterior) {
           children.push_back(get32(e + 8));
@@ -90,7 +89,6 @@ struct Checker {
         }
         visit(e);
       }
-      (void)firstEntry;
       if (kind == kInterior && children.empty()) fault(tree + ": empty interior page " + std::to_string(it.page));
       for (auto c = children.rbegin(); c != children.rend(); ++c) stack.push_back({*c, it.depth + 1});
       pager.release(p);

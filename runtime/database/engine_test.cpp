@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "database/bytes.h"
 #include "database/check.h"
@@ -528,6 +529,33 @@ TEST(NumberTexts, IntegerColumnsFollowTheLanguagesConversion) {
   ASSERT_EQ(rows.size(), std::size(cases));
   for (size_t i = 0; i < rows.size(); ++i)
     EXPECT_EQ(rows[i], std::string(cases[i].asInteger) + "|NULL|" + cases[i].asDouble) << cases[i].text;
+}
+
+}  // namespace
+
+namespace {
+
+// The system's own files: the POSIX backend natively, Win32 under Wine.
+TEST(SystemFiles, CommitReopenAndMovedRowsThroughATemporaryFile) {
+  const std::string path = (std::filesystem::temp_directory_path() / "zvdb-system-files.db").string();
+  {
+    Database db;
+    ASSERT_TRUE(db.create(path)) << db.errorMessage();
+    ASSERT_TRUE(db.createTable("t", {{"k", kInteger}, {"v", kChar}}, {0}));
+    for (int i = 0; i < 50; ++i) ASSERT_TRUE(db.insertRow("t", {{"k", std::to_string(i)}, {"v", "v"}}));
+    ASSERT_TRUE(db.commit());
+    RowCursor c(db, "t");
+    while (c.next()) ASSERT_TRUE(c.update({{"k", std::to_string(1000 + int(c.rowId()))}}));
+    ASSERT_TRUE(c.close());
+    ASSERT_TRUE(db.close());
+  }
+  EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+  EXPECT_EQ(std::filesystem::file_size(path) % 8192, 64u);
+  Database db;
+  ASSERT_TRUE(db.open(path));
+  EXPECT_EQ(dumpRows(db, "t").size(), 50u);
+  ASSERT_TRUE(db.close());
+  std::filesystem::remove(path);
 }
 
 }  // namespace

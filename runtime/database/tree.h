@@ -42,8 +42,8 @@ class Cursor {
   const uint8_t* entry() const;
   uint16_t entryLength() const;
   bool entryKey(std::string& key) const;
-  // Inserts where the entry's key belongs (after equal keys); the cursor
-  // then stands on the new entry.
+  // Inserts before the first entry, live or deleted, whose key is not less
+  // than the entry's; the cursor then stands on the new entry.
   bool insert(std::string_view entry);
   // The same, refused (duplicate set) when a live entry has the same key.
   bool insertUnique(std::string_view entry, bool unique, bool& duplicate);
