@@ -354,7 +354,7 @@ TEST_F(Db, TransactionNumbersWrapPast24Bits) {
         ASSERT_TRUE(c.deleteRow());  // the row "old", restored by rollback
       }
       ASSERT_TRUE(db.rollback());
-      EXPECT_EQ(db.pager().transaction24() == 0, false);
+      EXPECT_NE(db.pager().transaction24(), 0u);
     }
     ASSERT_TRUE(db.close());
     ASSERT_TRUE(db.open("t.db"));
