@@ -273,7 +273,7 @@ bool Database::buildRecord(const TableDef& t, const std::vector<Value>& values, 
   RecordBuilder r(pager_.transaction(), pager_.nextObjectId());
   for (size_t i = 0; i < t.columns.size(); ++i)
     if (!values[i].null) r.add(t.columns[i].index, values[i].type, values[i].bytes);
-  record = r.finish();
+  record = r.take();
   return record.size() < 8175;
 }
 

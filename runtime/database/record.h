@@ -69,6 +69,7 @@ class RecordBuilder {
   // The finished entry; its length word saturates above 65535 (callers refuse
   // records that long anyway).
   const std::string& finish();
+  std::string take() { return finish(), std::move(bytes_); }
   size_t size() const { return bytes_.size(); }
 
  private:

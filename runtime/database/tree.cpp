@@ -53,6 +53,7 @@ Cursor::Cursor(Pager& pager, std::string_view physicalName, std::vector<int> key
       keyColumns_(std::move(keyColumns)),
       prefix_(std::move(prefix)),
       leafKind_(kTableLeaf) {
+  path_.reserve(8);
   valid_ = loadRoot();
 }
 
@@ -266,11 +267,19 @@ bool Cursor::insertUnique(std::string_view e, bool unique, bool& duplicate) {
   else if (!recordKey(b, e.size(), keyColumns_, key)) return damaged("record without a key encoding");
   if (!descend(key)) return false;
   if (unique) {
-    // The first live entry from here on, in this leaf or a later one.
-    Cursor probe(*this);
+    // The first live entry from here on: mostly in this leaf; a copy of the
+    // cursor looks into later leaves when this one ends first.
+    const Level& l = path_.back();
+    uint32_t off = l.off;
+    while (off < used(l.page) && area(l.page)[off + 2] != kLive) off += get16(area(l.page) + off);
     std::string found;
-    if (probe.skipToLive() && probe.entryKey(found) && found == key) return duplicate = true, false;
-    if (pager_.broken()) return false;
+    if (off < used(l.page)) {
+      if (keyAt(l.page, off, found) && found == key) return duplicate = true, false;
+    } else {
+      Cursor probe(*this);
+      if (probe.skipToLive() && probe.entryKey(found) && found == key) return duplicate = true, false;
+      if (pager_.broken()) return false;
+    }
   }
   bool split = false;
   if (!insertAt(0, e, split)) return false;
