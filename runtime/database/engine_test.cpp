@@ -559,3 +559,23 @@ TEST(SystemFiles, CommitReopenAndMovedRowsThroughATemporaryFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Db, BlobIndexThatListsItselfFails) {
+  uint32_t id;
+  ASSERT_TRUE(db.writeBlob(std::string(4001, 'b'), id));
+  Cursor c(db.pager(), "sys$blob", {});
+  bool exact = false;
+  std::string key(4, '\0');
+  put32(reinterpret_cast<uint8_t*>(key.data()), id);
+  ASSERT_TRUE(c.seek(key, exact) && exact);
+  uint8_t self[4];
+  put32(self, id);
+  ASSERT_TRUE(c.patchCurrent(20 + 8, self, 4));  // the second pair now names the index
+  std::string back;
+  EXPECT_FALSE(db.readBlob(id, back));
+  EXPECT_FALSE(db.deleteBlob(id));
+}
+
+}  // namespace
