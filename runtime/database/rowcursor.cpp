@@ -1,0 +1,221 @@
+// Cursors over user tables and over the schema.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "database/bytes.h"
+#include "database/engine.h"
+
+namespace zv::db {
+
+std::string valueText(const Value& v) {
+  if (v.null) return {};
+  const auto* b = reinterpret_cast<const uint8_t*>(v.bytes.data());
+  char buf[64];
+  switch (v.type) {
+    case kSmallInt:
+      return v.bytes.size() == 2 ? std::to_string(int16_t(get16(b))) : std::string();
+    case kInteger:
+      return v.bytes.size() == 4 ? std::to_string(int32_t(get32(b))) : std::string();
+    case kFloat: {
+      if (v.bytes.size() != 4) return {};
+      uint32_t bits = get32(b);
+      float f;
+      std::memcpy(&f, &bits, 4);
+      std::snprintf(buf, sizeof buf, "%.9g", double(f));
+      return buf;
+    }
+    case kDouble: {
+      if (v.bytes.size() != 8) return {};
+      uint64_t bits = uint64_t(get32(b)) << 32 | get32(b + 4);
+      double d;
+      std::memcpy(&d, &bits, 8);
+      std::snprintf(buf, sizeof buf, "%.17g", d);
+      return buf;
+    }
+    case kDate: case kTime:
+      if (v.bytes.size() != 6) return {};
+      std::snprintf(buf, sizeof buf, v.type == kDate ? "%d-%d-%d" : "%d:%d:%d", int16_t(get16(b)),
+                    int16_t(get16(b + 2)), int16_t(get16(b + 4)));
+      return buf;
+    case kBoolean:
+      return v.bytes.size() == 1 && b[0] ? "true" : "false";
+  }
+  return v.bytes;
+}
+
+RowCursor::RowCursor(Database& db, const std::string& table, std::string prefix) : db_(db) {
+  db.clearError();
+  def_ = db.findTable(table);
+  if (!def_) {
+    db.setError(2003, "Unknown table " + table);
+    return;
+  }
+  cursor_ = std::make_unique<Cursor>(db.pager(), std::to_string(def_->id), def_->key, std::move(prefix));
+  if (!cursor_->valid()) {
+    def_ = nullptr;
+    db.setError(2003, "Unknown table " + table);
+  }
+}
+
+RowCursor::~RowCursor() { close(); }
+
+bool RowCursor::next() {
+  if (!def_) return false;
+  const bool more = started_ ? cursor_->next() : cursor_->first();
+  started_ = true;
+  if (!more && db_.pager().broken()) db_.storageError();
+  return more;
+}
+
+uint32_t RowCursor::rowId() const { return recordRowId(cursor_->entry()); }
+
+bool RowCursor::value(size_t column, Value& v) {
+  v = Value{};
+  if (column >= def_->columns.size()) return false;
+  Field f;
+  if (!findField(cursor_->entry(), cursor_->entryLength(), def_->columns[column].index, f)) return true;
+  v.null = false;
+  v.type = f.type;
+  v.bytes = std::string(f.value);
+  if ((f.type == kLongChar || f.type == kLongBinary) && f.value.size() == 4) {
+    const uint32_t id = get32(reinterpret_cast<const uint8_t*>(f.value.data()));
+    if (!db_.readBlob(id, v.bytes)) return db_.setError(2004, "Error reading BLOB");
+  }
+  return true;
+}
+
+namespace {
+
+std::vector<uint32_t> blobIds(const TableDef& t, const uint8_t* e, size_t len) {
+  std::vector<uint32_t> ids;
+  FieldReader r(e, len);
+  Field f;
+  while (r.next(f))
+    if ((f.type == kLongChar || f.type == kLongBinary) && f.value.size() == 4)
+      ids.push_back(get32(reinterpret_cast<const uint8_t*>(f.value.data())));
+  return ids;
+}
+
+}  // namespace
+
+bool RowCursor::deleteRow() {
+  db_.clearError();
+  const auto ids = blobIds(*def_, cursor_->entry(), cursor_->entryLength());
+  if (!cursor_->deleteCurrent()) return db_.storageError();
+  for (uint32_t id : ids) db_.deleteBlob(id);
+  return true;
+}
+
+bool RowCursor::update(const Assignments& given) {
+  db_.clearError();
+  const TableDef& t = *def_;
+  std::vector<Value> values(t.columns.size());
+  std::vector<bool> replaced(t.columns.size(), false);
+  const uint8_t* e = cursor_->entry();
+  const size_t len = cursor_->entryLength();
+  for (size_t i = 0; i < t.columns.size(); ++i) {
+    Field f;
+    if (findField(e, len, t.columns[i].index, f)) values[i] = Value{false, f.type, std::string(f.value)};
+  }
+  for (auto& [name, text] : given) {
+    const Column* c = t.find(name);
+    if (!c) return db_.setError(2003, "Unknown column");
+    const size_t i = size_t(c - t.columns.data());
+    if (!db_.convert(*c, text, values[i])) return false;
+    replaced[i] = true;
+  }
+  std::string oldKey, newKey, record;
+  cursor_->entryKey(oldKey);
+  // Checked before anything is written: the size first (BLOB columns hold
+  // 4-byte ids), then the key against other live rows and moved rows.
+  std::vector<Value> sized = values;
+  for (size_t i = 0; i < sized.size(); ++i)
+    if (replaced[i] && (sized[i].type == kLongChar || sized[i].type == kLongBinary)) sized[i].bytes.assign(4, '\0');
+  if (!db_.buildRecord(t, sized, record)) return db_.setError(2006, "Insert failed: data too long");
+  recordKey(reinterpret_cast<const uint8_t*>(record.data()), record.size(), t.key, newKey);
+  const bool moved = newKey != oldKey;
+  if (moved && !t.key.empty()) {
+    Cursor probe(*cursor_);
+    bool exact = false;
+    probe.seek(newKey, exact);
+    if (exact || std::find(deferredKeys_.begin(), deferredKeys_.end(), newKey) != deferredKeys_.end())
+      return db_.setError(2005, "Insert failed: primary key violation");
+  }
+  std::vector<uint32_t> oldBlobs;
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (!replaced[i] || (values[i].type != kLongChar && values[i].type != kLongBinary)) continue;
+    Field f;
+    if (findField(e, len, t.columns[i].index, f) && f.value.size() == 4)
+      oldBlobs.push_back(get32(reinterpret_cast<const uint8_t*>(f.value.data())));
+    uint32_t id;
+    if (!db_.writeBlob(values[i].bytes, id)) return db_.setError(2004, "Error writing BLOB");
+    values[i].bytes = storeInt32(int32_t(id));
+  }
+  db_.buildRecord(t, values, record);
+  if (!cursor_->deleteCurrent()) return db_.storageError();
+  for (uint32_t id : oldBlobs) db_.deleteBlob(id);
+  if (!moved) {
+    // Inserted right here; the cursor stands on it, so a scan goes on after it.
+    if (!cursor_->insert(record)) return db_.storageError();
+    return true;
+  }
+  // A moved row waits until the cursor closes, so this scan does not meet it.
+  if (!deferred_) deferred_ = db_.pager().files().temporary();
+  uint8_t n[2];
+  put16(n, uint16_t(record.size()));
+  if (!deferred_ || !deferred_->writeAt(deferredEnd_, n, 2) ||
+      !deferred_->writeAt(deferredEnd_ + 2, record.data(), record.size()))
+    return db_.setError(2001, "Unable to write a temporary file");
+  deferredEnd_ += 2 + record.size();
+  deferredKeys_.push_back(newKey);
+  return true;
+}
+
+bool RowCursor::close() {
+  bool ok = true;
+  if (deferred_ && cursor_) {
+    std::string record;
+    for (uint64_t at = 0; at < deferredEnd_;) {
+      uint8_t n[2];
+      if (!deferred_->readAt(at, n, 2)) return db_.setError(2001, "Unable to read a temporary file");
+      record.resize(get16(n));
+      if (!deferred_->readAt(at + 2, record.data(), record.size()))
+        return db_.setError(2001, "Unable to read a temporary file");
+      if (!cursor_->insert(record)) ok = db_.storageError();
+      at += 2 + record.size();
+    }
+  }
+  deferred_.reset();
+  deferredEnd_ = 0;
+  deferredKeys_.clear();
+  cursor_.reset();
+  def_ = nullptr;
+  return ok;
+}
+
+bool tableSchema(Database& db, SchemaRows& out) {
+  out.columns = {"TableName"};
+  out.rows.clear();
+  Cursor c(db.pager(), "sys$tables", {1});
+  if (!c.valid()) return db.setError(2001, "The database file is damaged: no sys$tables");
+  for (bool more = c.first(); more; more = c.next()) {
+    Field f;
+    if (findField(c.entry(), c.entryLength(), 1, f)) out.rows.push_back({std::string(f.value)});
+  }
+  return !db.pager().broken() || db.storageError();
+}
+
+bool fieldSchema(Database& db, const std::string& table, SchemaRows& out) {
+  out.columns = {"ColumnName", "FieldType", "IsPrimary", "NotNull"};
+  out.rows.clear();
+  const TableDef* t = db.findTable(table);
+  if (!t) return db.setError(2003, "Unknown table " + table);
+  for (auto& c : t->columns) {
+    auto at = std::find(t->key.begin(), t->key.end(), c.index);
+    out.rows.push_back({c.name, std::to_string(c.type), at != t->key.end() ? "1" : "0", c.notNull ? "1" : "0"});
+  }
+  return true;
+}
+
+}  // namespace zv::db
