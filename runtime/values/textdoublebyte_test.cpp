@@ -77,6 +77,18 @@ TEST_F(DoubleByte, SearchesNeverMatchOnASecondByte) {
   EXPECT_EQ(StringInStr(2, Text(kKatakanaA + kKatakanaA), Text(kKatakanaA)), 3);
 }
 
+// A needle that ends in a lone lead byte matches the first half of a
+// character; the next search starts after that character, not on its second
+// byte (which here is itself a lead-byte value).
+TEST_F(DoubleByte, SearchesResumeAfterAHalfMatchedCharacter) {
+  Text s("\x83\x83\x83\x41");
+  Text lead("\x83");
+  EXPECT_EQ(StringCountFields(s, lead), 3);
+  EXPECT_EQ(take(StringNthField(s, lead, 2)), "\x83");
+  EXPECT_EQ(take(StringNthField(s, lead, 3)), "\x41");
+  EXPECT_EQ(take(StringReplaceAll(s, lead, Text("-"))), "-\x83-\x41");
+}
+
 TEST_F(DoubleByte, CharacterPositionsOfInStr) {
   Text s(kNihongo + "x" + kNihongo);
   EXPECT_EQ(StringDBCSInStr(1, s, Text("\x96\x7B")), 2);

@@ -60,7 +60,7 @@ int32_t StringCountFields(STRING s, STRING separator) {
   if (!m) return 1;
   const zv::TextSearch search(bytesOf(s), n, bytesOf(separator), m, true);
   int32_t count = 1;
-  for (int32_t at = search.next(0); at >= 0; at = search.next(at + m)) count++;
+  for (int32_t at = search.next(0); at >= 0; at = search.next(search.after(at))) count++;
   return count;
 }
 
@@ -75,8 +75,10 @@ STRING StringNthField(STRING s, STRING separator, int32_t n) {
     field = remembered.field;
     start = remembered.start;
   }
+  // A field after a separator is searched from the separator's resume point.
+  auto searchFrom = [&](int32_t fieldStart) { return fieldStart ? search.after(fieldStart - m) : 0; };
   for (; field < n; field++) {
-    const int32_t at = search.next(start);
+    const int32_t at = search.next(searchFrom(start));
     if (at < 0) {
       remember(s, sep, m, field, start);
       return nullptr;
@@ -84,7 +86,7 @@ STRING StringNthField(STRING s, STRING separator, int32_t n) {
     start = at + m;
   }
   remember(s, sep, m, field, start);
-  const int32_t end = search.next(start);
+  const int32_t end = search.next(searchFrom(start));
   return zv::stringMiddle(s, start, (end < 0 ? len : end) - start);
 }
 

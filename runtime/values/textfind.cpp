@@ -59,12 +59,13 @@ STRING assemble(STRING s, const zv::TextSearch& search, int32_t m, STRING replac
   const uint8_t* p = bytesOf(s);
   const uint8_t* q = bytesOf(replacement);
   int32_t from = 0;
-  for (int32_t i = 0, at = search.next(0); i < count && at >= 0; i++, at = search.next(from)) {
+  for (int32_t i = 0, at = search.next(0); i < count && at >= 0; i++) {
     std::memcpy(o, p + from, size_t(at - from));
     o += at - from;
     std::memcpy(o, q, size_t(r));
     o += r;
     from = at + m;
+    at = search.next(search.after(at));
   }
   std::memcpy(o, p + from, size_t(n - from));
   return out;
@@ -104,7 +105,7 @@ STRING StringReplaceAll(STRING s, STRING find, STRING replacement) {
   if (!n || !m) return zv::stringLeft(s, n);
   const zv::TextSearch search(bytesOf(s), n, bytesOf(find), m, true);
   int32_t count = 0;
-  for (int32_t at = search.next(0); at >= 0; at = search.next(at + m)) count++;
+  for (int32_t at = search.next(0); at >= 0; at = search.next(search.after(at))) count++;
   return assemble(s, search, m, replacement, count);
 }
 

@@ -29,6 +29,9 @@ TextSearch::TextSearch(const uint8_t* s, int32_t n, const uint8_t* f, int32_t m,
     return;
   }
   mode_ = Mode::characters;
+  int32_t i = 0;
+  while (i < m && i + charSize(t, f, i, m) < m) i += charSize(t, f, i, m);
+  halfCharacter_ = m > 0 && i == m - 1 && t.lead[f[i]] ? 1 : 0;
   if (!cased) return;
   textCopy_.assign(reinterpret_cast<const char*>(s), size_t(n));
   findCopy_.assign(reinterpret_cast<const char*>(f), size_t(m));

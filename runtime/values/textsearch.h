@@ -22,11 +22,17 @@ class TextSearch {
   // double-byte page k must start a character), or -1.
   int32_t next(int32_t k) const;
 
+  // Where the search resumes after an occurrence at r.  A needle that ends
+  // in a lone lead byte matched the first half of a character; the search
+  // resumes after that character, never on its second byte.
+  int32_t after(int32_t r) const { return r + m_ + halfCharacter_; }
+
  private:
   const uint8_t* text_;
   int32_t n_;
   const uint8_t* find_;
   int32_t m_;
+  int32_t halfCharacter_ = 0;
   enum class Mode { exact, folded, characters } mode_;
   std::string textCopy_, findCopy_;
 };
