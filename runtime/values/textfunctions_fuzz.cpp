@@ -50,7 +50,7 @@ std::vector<std::string> fields(const std::string& s, const std::string& sep) {
   return out;
 }
 
-bool blank(char c) { return c == ' ' || c == '\t'; }
+bool blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }  // the space class
 
 void singleByte(const std::string& s, const std::string& f, const std::string& r, int32_t start) {
   Text ts(s), tf(f), tr(r);
@@ -64,9 +64,10 @@ void singleByte(const std::string& s, const std::string& f, const std::string& r
   if (!f.empty() && !s.empty()) {
     const std::vector<std::string> parts = fields(s, f);
     check(StringCountFields(ts, tf) == int32_t(parts.size()));
-    const int32_t n = 1 + start % 5;
-    check(take(StringNthField(ts, tf, n)) == (size_t(n) <= parts.size() ? parts[size_t(n) - 1] : ""));
-    check(take(StringNthField(ts, tf, n + 1)) == (size_t(n) < parts.size() ? parts[size_t(n)] : ""));
+    auto field = [&](int32_t n) { return n >= 1 && size_t(n) <= parts.size() ? parts[size_t(n) - 1] : ""; };
+    const int32_t n = start % 5;
+    check(take(StringNthField(ts, tf, n)) == field(n));
+    check(take(StringNthField(ts, tf, n + 1)) == field(n + 1));
     std::string all = parts[0];
     for (size_t i = 1; i < parts.size(); i++) all += r + parts[i];
     check(take(StringReplaceAll(ts, tf, tr)) == all);
