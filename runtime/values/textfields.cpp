@@ -3,7 +3,7 @@
 // Compiled code splits a message with CountFields and then NthField for 1 to
 // n, which would search the message from its start n times.  NthField
 // therefore remembers, for the last string and separator it walked, which
-// field it reached and where that field begins, and a later call for the
+// field it reached and where that field begins and ends, and a later call for the
 // same string and separator and a field at or beyond that one resumes there.
 //
 // The remembered string is identified by its record, and the memory holds a
@@ -28,9 +28,12 @@ struct FieldPosition {
   std::string separator;
   int32_t field = 0;  // field reached, 1-based
   int32_t start = 0;  // its first byte, 0-based
+  int32_t end = 0;    // the separator after it, -1 when it is the last
 } remembered;
 
-void remember(STRING s, const uint8_t* sep, int32_t m, int32_t field, int32_t start) {
+constexpr int32_t kNotSearched = -2;
+
+void remember(STRING s, const uint8_t* sep, int32_t m, int32_t field, int32_t start, int32_t end) {
   if (remembered.text != s) {
     zv::stringLock(s);
     zv::stringUnlock(remembered.text);
@@ -39,6 +42,7 @@ void remember(STRING s, const uint8_t* sep, int32_t m, int32_t field, int32_t st
   remembered.separator.assign(reinterpret_cast<const char*>(sep), size_t(m));
   remembered.field = field;
   remembered.start = start;
+  remembered.end = end;
 }
 
 }  // namespace
@@ -69,24 +73,26 @@ STRING StringNthField(STRING s, STRING separator, int32_t n) {
   if (!len || !m || n <= 0) return nullptr;
   const uint8_t* sep = bytesOf(separator);
   const zv::TextSearch search(bytesOf(s), len, sep, m, true);
-  int32_t field = 1, start = 0;
+  int32_t field = 1, start = 0, end = kNotSearched;
   if (remembered.text == s && remembered.field <= n &&
       remembered.separator.compare(0, std::string::npos, reinterpret_cast<const char*>(sep), size_t(m)) == 0) {
     field = remembered.field;
     start = remembered.start;
+    end = remembered.end;
   }
   // A field after a separator is searched from the separator's resume point.
   auto searchFrom = [&](int32_t fieldStart) { return fieldStart ? search.after(fieldStart - m) : 0; };
   for (; field < n; field++) {
-    const int32_t at = search.next(searchFrom(start));
+    const int32_t at = end != kNotSearched ? end : search.next(searchFrom(start));
+    end = kNotSearched;
     if (at < 0) {
-      remember(s, sep, m, field, start);
+      remember(s, sep, m, field, start, -1);
       return nullptr;
     }
     start = at + m;
   }
-  remember(s, sep, m, field, start);
-  const int32_t end = search.next(searchFrom(start));
+  if (end == kNotSearched) end = search.next(searchFrom(start));
+  remember(s, sep, m, field, start, end);
   return zv::stringMiddle(s, start, (end < 0 ? len : end) - start);
 }
 
