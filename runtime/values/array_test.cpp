@@ -172,8 +172,17 @@ TEST_F(Arrays, AppendInsertRemove) {
   EXPECT_EQ(RuntimeDirectReadDoubleArray(d, 31), 0.0);
   RuntimeIntArrayRemove(d, 0);  // the integer form serves doubles
   EXPECT_EQ(RuntimeDirectReadDoubleArray(d, 29), 2.5);
-  RuntimeSingleArrayAppend(nullptr, 1.0);
   RuntimeDisposeIntArray(d);
+
+  // Append before any dimension was declared makes a one-dimensional array
+  reports.clear();
+  ArrayRecord* bare = RuntimeCreateArray();
+  RuntimeSingleArrayAppend(bare, 1.25);
+  EXPECT_EQ(RuntimeDirectReadSingleArray(bare, 0), 1.25f);
+  EXPECT_TRUE(reports.empty());
+  RuntimeSingleArrayAppend(nullptr, 1.0);
+  EXPECT_EQ(reports, std::vector<std::string>{"NilObjectException:0"});
+  RuntimeDisposeIntArray(bare);
 }
 
 TEST_F(Arrays, StringElementsHoldOneReferenceEach) {

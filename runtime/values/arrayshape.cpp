@@ -9,8 +9,11 @@ using zv::ElementVector;
 
 namespace zv {
 
+// An array that Append or Insert reached before any dimension was declared
+// is one-dimensional with the bound they gave it.
 bool indexAllowed(ArrayRecord* a, int32_t d, int32_t i) {
-  if (d >= 0 && d < a->dimensions && i >= 0 && i <= a->bounds[d]) return true;
+  const int32_t dimensions = a->dimensions ? a->dimensions : 1;
+  if (d >= 0 && d < dimensions && i >= 0 && i <= a->bounds[d]) return true;
   raiseNew("OutOfBoundsException");
   return false;
 }
