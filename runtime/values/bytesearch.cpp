@@ -6,16 +6,34 @@
 
 namespace zv {
 
+namespace {
+
+// The first i in from .. to (inclusive) with s[i] == byte, or -1.  Four bytes
+// a step: the spans between separators are short, where a library call's
+// set-up costs as much as the scan itself.
+int32_t findByte(const uint8_t* s, int32_t from, int32_t to, uint8_t byte) {
+  const uint32_t pattern = 0x01010101u * byte;
+  int32_t i = from;
+  for (; i + 3 <= to; i += 4) {
+    uint32_t word;
+    std::memcpy(&word, s + i, 4);
+    const uint32_t x = word ^ pattern;
+    if ((x - 0x01010101u) & ~x & 0x80808080u) break;  // some byte of x is zero
+  }
+  for (; i <= to; i++)
+    if (s[i] == byte) return i;
+  return -1;
+}
+
+}  // namespace
+
 int32_t findBytesPlain(const uint8_t* s, int32_t n, const uint8_t* f, int32_t m, int32_t k) {
   if (m <= 0) return k <= n ? k : -1;
-  const uint8_t first = f[0];
   const int32_t last = n - m;  // the last candidate
-  for (int32_t i = k; i <= last;) {
-    const void* hit = std::memchr(s + i, first, size_t(last - i + 1));
-    if (!hit) return -1;
-    i = int32_t(static_cast<const uint8_t*>(hit) - s);
+  for (int32_t i = k; i <= last; i++) {
+    i = findByte(s, i, last, f[0]);
+    if (i < 0) return -1;
     if (std::memcmp(s + i + 1, f + 1, size_t(m - 1)) == 0) return i;
-    i++;
   }
   return -1;
 }
