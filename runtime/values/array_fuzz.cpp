@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RuntimeArrayCreateAddIndex(grid, 0, 3);
   RuntimeArrayCreateAddIndex(grid, 0, 4);
   std::map<std::pair<int32_t, int32_t>, int32_t> cells;
+  std::set<int32_t> rowsMade;
   zv::StorageHandle* flags = RuntimeCreateFastBooleanArray(script.index());
   std::vector<uint8_t> flagModel(size_t(RuntimeFastArrayUBound(flags) + 1), 0);
 
@@ -113,6 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         RuntimeArrayStartWriteAccess(grid, i);
         RuntimeWriteIntArray(grid, j, i * 100 + j);
         const bool ok = i >= 0 && i <= 3 && j >= 0 && j <= 4;
+        if (i >= 0 && i <= 3) rowsMade.insert(i);  // the row is made before its last index is checked
         if (ok) cells[{i, j}] = i * 100 + j;
         check(reportsSeen == (ok ? 0 : 1));
         break;
@@ -123,7 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int32_t got = RuntimeReadIntArray(grid, j);
         const auto it = cells.find({i, j});
         check(got == (it == cells.end() ? 0 : it->second));
-        check(reportsSeen == (i >= 0 && i <= 3 && j >= 0 && j <= 4 ? 0 : 1));
+        // The last index is checked only when the row was ever made.
+        const bool rowOk = i >= 0 && i <= 3;
+        check(reportsSeen == (!rowOk || (rowsMade.count(i) && (j < 0 || j > 4)) ? 1 : 0));
         break;
       }
       case 9:

@@ -244,14 +244,18 @@ TEST_F(Arrays, StagedAccessInSeveralDimensions) {
   EXPECT_EQ(read(0, 0, 0), 0);  // never written: nothing on the path
   EXPECT_EQ(read(2, 4, 5), 0);
   EXPECT_TRUE(reports.empty());
-  // every index is checked, stored path or not; a refused write stores nothing
+  // Writes check every index; a refused write stores nothing.  Reads check
+  // the first index, and the later ones only while the path is stored.
   struct Case {
     int32_t i, j, k;
-  } refused[] = {{4, 0, 0}, {0, 5, 0}, {0, 0, 6}, {1, 2, 6}, {-1, 0, 0}, {2, 2, -1}};
+    bool readRaises;
+  } refused[] = {{4, 0, 0, true}, {0, 5, 0, false}, {0, 0, 6, false}, {1, 2, 6, true}, {-1, 0, 0, true},
+                 {2, 2, -1, false}, {1, 5, 0, true}};
   for (const Case& c : refused) {
     reports.clear();
     EXPECT_EQ(read(c.i, c.j, c.k), 0);
-    EXPECT_EQ(reports, std::vector<std::string>{kOutOfBounds}) << c.i << c.j << c.k;
+    EXPECT_EQ(reports, c.readRaises ? std::vector<std::string>{kOutOfBounds} : std::vector<std::string>{})
+        << c.i << c.j << c.k;
     reports.clear();
     write(c.i, c.j, c.k, 9);
     EXPECT_EQ(reports, std::vector<std::string>{kOutOfBounds});
@@ -279,7 +283,8 @@ TEST_F(Arrays, StagedReadsOfEveryTypeThroughUnwrittenPaths) {
     if (type == 1) RuntimeReadDoubleArray(a, 3);
     if (type == 2) RuntimeReadStringArray(a, 3);
     if (type == 3) RuntimeReadObjectArray(a, 3);
-    EXPECT_EQ(reports, std::vector<std::string>{kOutOfBounds}) << type;
+    // Past the last bound through an unwritten path: only strings raise.
+    EXPECT_EQ(reports, type == 2 ? std::vector<std::string>{kOutOfBounds} : std::vector<std::string>{}) << type;
   }
   RuntimeArrayStartWriteAccess(a, 2);
   RuntimeWriteDoubleArray(a, 2, 4.5);

@@ -5,6 +5,8 @@
 // until the next start, so the final read yields the default and the final
 // write stores nothing.  Every index is checked against its bound, whether
 // or not the path to it was ever stored.
+#include <type_traits>
+
 #include "assertion.h"
 #include "values/arrayelements.h"
 
@@ -71,6 +73,12 @@ void addIndex(ArrayRecord* a, int32_t i, bool write) {
     zv::raiseNew("OutOfBoundsException");
     return;
   }
+  // A read whose path reached a vector that was never stored yields the
+  // default; its later indexes go unchecked, as compiled images expect.
+  if (!write && !a->access) {
+    ++a->level;
+    return;
+  }
   if (!zv::indexAllowed(a, a->level, i)) {
     a->level = zv::kAccessRefused;
     return;
@@ -92,6 +100,10 @@ bool lastIndexAllowed(ArrayRecord* a, int32_t i) {
 
 template <class K>
 typename K::Type stagedRead(ArrayRecord* a, int32_t i) {
+  // Through a path never written, only the string read checks its last
+  // index; the others yield the default straight away.
+  if (!std::is_same_v<K, zv::StringElement> && a && a->level == a->dimensions - 1 && !a->access)
+    return typename K::Type{};
   if (!lastIndexAllowed(a, i) || !a->access) return typename K::Type{};
   const typename K::Type value = zv::elementAt<K>(a->access, i);
   K::hold(value);
