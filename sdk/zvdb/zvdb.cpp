@@ -151,11 +151,11 @@ int create(const std::string& path, int argc, char** argv) {
   std::vector<ColumnDef> columns;
   std::vector<int> key;
   for (int i = 1; i < argc; ++i) {
-    std::string spec = argv[i];
+    std::string described = argv[i];
     std::vector<std::string> bits;
     for (size_t at = 0;;) {
-      size_t colon = spec.find(':', at);
-      bits.push_back(spec.substr(at, colon - at));
+      size_t colon = described.find(':', at);
+      bits.push_back(described.substr(at, colon - at));
       if (colon == std::string::npos) break;
       at = colon + 1;
     }
