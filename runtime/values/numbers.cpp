@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform.h"
+#include "values/numberparse.h"
 
 namespace zv {
 
@@ -26,12 +27,6 @@ STRING digits(uint32_t value, unsigned bits) {
     value >>= bits;
   } while (value);
   return stringMake(p, int32_t(text + sizeof text - p));
-}
-
-int32_t truncate(double x) {
-  // Outside the 32-bit range (and NaN) the answer is the integer indefinite.
-  if (!(x > -2147483649.0 && x < 2147483648.0)) return std::numeric_limits<int32_t>::min();
-  return int32_t(x);
 }
 
 int32_t randomSeed;
@@ -72,8 +67,8 @@ extern "C" {
 
 STRING RuntimeHex(int32_t value) { return digits(uint32_t(value), 4); }
 STRING RuntimeOct(int32_t value) { return digits(uint32_t(value), 3); }
-int32_t FPToInt(double x) { return truncate(x); }
-int32_t SingleToInt(float x) { return truncate(x); }
+int32_t FPToInt(double x) { return doubleToInt32(x); }
+int32_t SingleToInt(float x) { return doubleToInt32(x); }
 double IntToFP(int32_t x) { return x; }
 int32_t BitwiseAnd(int32_t a, int32_t b) { return a & b; }
 int32_t BitwiseOr(int32_t a, int32_t b) { return a | b; }
