@@ -19,6 +19,11 @@ std::string strText(double x);
 // separator read as ".", then Val.
 double cdblValue(std::string_view text, const std::string& decimal, const std::string& thousands);
 
+// Format(x, pattern) with the given separators (sections by ";", "#" and "0"
+// placeholders, ".", ",", "%", signs, exponents, "\" escapes).
+std::string formatNumber(double x, std::string_view pattern, const std::string& decimal,
+                         const std::string& thousands);
+
 #if defined(ZV_HOST)
 void setLocaleSeparatorsForTests(const std::string& decimal, const std::string& thousands);
 #endif
@@ -30,4 +35,5 @@ zv::STRING StringStr(double x);
 zv::STRING runCStr(double x);
 double StringVal(zv::STRING text);
 double runCDbl(zv::STRING text);
+zv::STRING StringFormat(double x, zv::STRING pattern);
 }

@@ -44,6 +44,28 @@ TEST(NumberText, ValAndCDbl) {
   EXPECT_EQ(zv::cdblValue("2,5", ",", ""), 2.5);
 }
 
+TEST(NumberText, FormatPatterns) {
+  const struct {
+    double x;
+    const char* pattern;
+    const char* text;
+  } cases[] = {
+      {1234.5, "#,##0.00", "1,234.50"},  {12345, "#,##0", "12,345"},        {1234567, "#,##0", "1,234,567"},
+      {5, "#,##0", "5"},                 {-5, "0", "5"},                    {-5, "-0", "-5"},
+      {-5, "0;(0)", "(5)"},              {0, "0;(0);\\z\\e\\r\\o", "zero"},         {0.256, "0%", "26%"},
+      {3, "#.##", "3."},                 {3, "0.00", "3.00"},               {1234567.0, "Scientific", "1.234567E+06"},
+      {-1234567.0, "SCIENTIFIC", "-1.234567E+06"}, {12.5, "", ""},         {12.5, "abc $", ""},
+      {5, "+0", "+5"},                   {0, "+0", "0"},                    {1500, "0.0e+", "1.5e+03"},
+      {0.0015, "0.00E-", "1.50E-03"},    {7, "\\#0", "#7"},                 {123456789, "0", "123456789"},
+      {0.5, "#", "0"},                   {1e308, "0.00", nullptr},
+  };
+  for (auto& c : cases) {
+    const std::string got = zv::formatNumber(c.x, c.pattern, ".", ",");
+    if (c.text) EXPECT_EQ(got, c.text) << c.x << " " << c.pattern;
+    else EXPECT_EQ(got.size(), 312u) << c.pattern;  // 309 integer digits, the point, 2 decimals
+  }
+}
+
 #if defined(ZV_HOST)
 TEST(NumberText, CStrUsesTheLocalesDecimalSeparator) {
   zv::setLocaleSeparatorsForTests(",", ".");
