@@ -2,12 +2,12 @@
 // on the same values, in the same run: 1,000,000 integers and 100,000
 // strings.  Prints ratios (ours / baseline, lower is better).
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "benchclock.h"
 #include "values/array.h"
 #include "values/textfunctions.h"
 
@@ -15,26 +15,6 @@ using zv::STRING;
 
 namespace {
 
-double seconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-template <class Fill, class Ours, class Theirs>
-double ratio(Fill&& fill, Ours&& ours, Theirs&& theirs, int runs) {
-  double a = 1e9, b = 1e9;
-  for (int run = 0; run < runs; run++) {
-    fill();
-    double t0 = seconds();
-    ours();
-    const double ta = seconds() - t0;
-    t0 = seconds();
-    theirs();
-    const double tb = seconds() - t0;
-    if (ta < a) a = ta;
-    if (tb < b) b = tb;
-  }
-  return a / b;
-}
 
 }  // namespace
 
@@ -44,7 +24,7 @@ int main() {
   zv::ArrayRecord* a = RuntimeCreateArray();
   RuntimeArrayCreateAddIndex(a, 0, kInts - 1);
   std::vector<int32_t> plain(kInts);
-  const double ints = ratio(
+  const double ints = bestRatio(
       [&] {
         for (int32_t i = 0; i < kInts; i++) {
           plain[size_t(i)] = int32_t(random());
@@ -65,7 +45,7 @@ int main() {
   zv::ArrayRecord* s = RuntimeCreateArray();
   RuntimeArrayCreateAddIndex(s, 0, kStrings - 1);
   std::vector<STRING> copy;
-  const double strings = ratio(
+  const double strings = bestRatio(
       [&] {
         std::shuffle(words.begin(), words.end(), random);
         copy = words;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "benchclock.h"
 #include "values/string.h"
 
 using zv::STRING;
@@ -15,30 +16,6 @@ namespace {
 
 volatile size_t sink;
 
-double seconds() {
-  LARGE_INTEGER f, t;
-  QueryPerformanceFrequency(&f);
-  QueryPerformanceCounter(&t);
-  return double(t.QuadPart) / double(f.QuadPart);
-}
-
-// Best of several runs of each, taken in turns so that a busy moment of the
-// shared machine falls on both sides alike.
-template <class F, class G>
-double ratio(F&& ours, G&& theirs) {
-  double a = 1e9, b = 1e9;
-  for (int run = 0; run < 9; run++) {
-    double t0 = seconds();
-    ours();
-    const double ta = seconds() - t0;
-    t0 = seconds();
-    theirs();
-    const double tb = seconds() - t0;
-    if (ta < a) a = ta;
-    if (tb < b) b = tb;
-  }
-  return a / b;
-}
 
 // make two, join them, cut three pieces, lend one out, free everything.
 void runtimeMix(const char* text, int32_t n, int iterations) {
@@ -80,8 +57,8 @@ int main() {
   const std::string source(1000, 'k');
   for (int32_t n : {8, 64, 1000}) {
     const int iterations = n < 100 ? 200000 : 50000;
-    const double r = ratio([&] { runtimeMix(source.data(), n, iterations); },
-                           [&] { stdMix(source.data(), size_t(n), iterations); });
+    const double r = bestRatio([] {}, [&] { runtimeMix(source.data(), n, iterations); },
+                               [&] { stdMix(source.data(), size_t(n), iterations); }, 9);
     std::printf("  mix of %4d bytes vs std::string:        %.2f\n", int(n), r);
   }
   for (int32_t n : {8, 64, 1000}) {
@@ -89,7 +66,8 @@ int main() {
     y.back() = 'b';
     STRING a = zv::stringMake(x.data(), n), b = zv::stringMake(y.data(), n);
     const int iterations = n < 100 ? 200000 : 20000;
-    const double r = ratio(
+    const double r = bestRatio(
+        [] {},
         [&] {
           int32_t total = 0;
           for (int i = 0; i < iterations; i++) total += RuntimeStringCompare(a, b);
@@ -100,7 +78,8 @@ int main() {
           for (int i = 0; i < iterations; i++)
             total += CompareStringA(0x400, NORM_IGNORECASE, x.data(), n, y.data(), n);
           sink = size_t(total);
-        });
+        },
+        9);
     std::printf("  compare of %4d bytes vs CompareStringA: %.2f\n", int(n), r);
     RuntimeUnlockString(a);
     RuntimeUnlockString(b);

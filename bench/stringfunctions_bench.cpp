@@ -4,12 +4,12 @@
 // fields (CountFields, then NthField for 1 to n) against one linear scan of
 // the message that finds every field.  Prints ratios (ours / baseline,
 // lower is better).
-#include <chrono>
 #include <cstdio>
 #include <random>
 #include <string>
 #include <string_view>
 
+#include "benchclock.h"
 #include "values/textfunctions.h"
 
 using zv::STRING;
@@ -18,27 +18,6 @@ namespace {
 
 volatile size_t sink;
 
-double seconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// Best of several runs of each, taken in turns so that a busy moment of the
-// shared machine falls on both sides alike.
-template <class F, class G>
-double ratio(F&& ours, G&& theirs, int runs) {
-  double a = 1e9, b = 1e9;
-  for (int run = 0; run < runs; run++) {
-    double t0 = seconds();
-    ours();
-    const double ta = seconds() - t0;
-    t0 = seconds();
-    theirs();
-    const double tb = seconds() - t0;
-    if (ta < a) a = ta;
-    if (tb < b) b = tb;
-  }
-  return a / b;
-}
 
 }  // namespace
 
@@ -50,7 +29,7 @@ int main() {
   STRING s = zv::stringMake(text.data(), int32_t(text.size()));
   STRING f = zv::stringMake(needle.data(), int32_t(needle.size()));
   const std::string_view view(text);
-  const double inStrB = ratio([&] { sink = size_t(StringInStrB(1, s, f)); },
+  const double inStrB = bestRatio([] {}, [&] { sink = size_t(StringInStrB(1, s, f)); },
                               [&] { sink = view.find(needle); }, 15);
   std::printf("InStrB, 10 MB text, 32-byte needle, vs string_view::find: %.2f\n", inStrB);
 
@@ -62,7 +41,8 @@ int main() {
   message.resize(1 << 20);
   STRING m = zv::stringMake(message.data(), int32_t(message.size()));
   STRING tab = zv::stringMake("\t", 1);
-  const double split = ratio(
+  const double split = bestRatio(
+      [] {},
       [&] {
         const int32_t n = StringCountFields(m, tab);
         size_t total = 0;
