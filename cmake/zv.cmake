@@ -5,6 +5,7 @@
 #   foo.cpp            portable code: built for Windows and in the host build
 #   foo_win.cpp        Windows only          foo_host.cpp   host build only
 #   foo_test.cpp       tests of both builds  foo_win_test.cpp  Windows-only tests
+#                                            foo_host_test.cpp host-only tests
 #   foo_fuzz.cpp       a libFuzzer target (fuzz build only), seeds in foo_corpus/
 
 if(ZV_HOST)
@@ -42,6 +43,10 @@ function(zv_sources dir out_src out_tests out_fuzz)
       list(APPEND fuzz ${f})
     elseif(n MATCHES "_win_test$")
       if(ZV_WIN)
+        list(APPEND tests ${f})
+      endif()
+    elseif(n MATCHES "_host_test$")
+      if(ZV_HOST)
         list(APPEND tests ${f})
       endif()
     elseif(n MATCHES "_test$")
