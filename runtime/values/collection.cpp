@@ -88,7 +88,11 @@ extern "C" void collectionAdd(CollectionObject* c, Object* value, STRING key) {
   lockObject(value);
   e->key = key;
   e->value = value;
-  vectorInsert(c->entries, c->entries->count, &e);
+  // Resizing grows the storage ahead of the count, so that a long run of
+  // Adds copies the list a few times rather than once per 16 entries.
+  const int32_t n = c->entries->count;
+  vectorResize(c->entries, n + 1);
+  std::memcpy(vectorAt(c->entries, n), &e, sizeof e);
 }
 
 extern "C" int32_t collectionCount(CollectionObject* c) { return present(c) ? countOf(c) : 0; }

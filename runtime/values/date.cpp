@@ -19,6 +19,7 @@ void setFields(DateObject* d, const CalendarFields& f) {
 
 std::optional<uint64_t> plusDays(uint64_t time, int64_t days) {
   const uint64_t n = uint64_t(days < 0 ? -days : days);
+  if (time >= kTimeLimit) return std::nullopt;
   if (days >= 0 && n <= (kTimeLimit - 1 - time) / kTicksPerDay) return time + n * kTicksPerDay;
   if (days < 0 && n <= time / kTicksPerDay) return time - n * kTicksPerDay;
   return std::nullopt;
@@ -45,7 +46,8 @@ int32_t daysSinceNewYear(uint64_t time, int32_t* newYearsDayOfWeek) {
   CalendarFields f = fieldsOfTime(time);
   f.month = 1;
   f.day = 1;
-  const uint64_t newYear = *timeOfFields(f);
+  // Only a time written past the calendar by other code has no New Year.
+  const uint64_t newYear = timeOfFields(f).value_or(time);
   *newYearsDayOfWeek = fieldsOfTime(newYear).dayOfWeek;
   // The day count as the system's arithmetic rounds it: a little under half a
   // day added, the rest dropped.
