@@ -99,23 +99,23 @@ extern "C" int32_t memoryBlockGetSize(MemoryBlockObject* block) {
 }
 
 extern "C" int32_t memoryGetLong(MemoryBlockObject* block, int32_t offset) { return load<int32_t>(block, offset); }
-extern "C" void memorySetLong(MemoryBlockObject* block, int32_t offset, int32_t value) {
+extern "C" void memorySetLong(int32_t value, MemoryBlockObject* block, int32_t offset) {
   store<int32_t>(block, offset, value);
 }
 
 extern "C" int32_t memoryGetShort(MemoryBlockObject* block, int32_t offset) { return load<int16_t>(block, offset); }
 extern "C" int32_t memoryGetUShort(MemoryBlockObject* block, int32_t offset) { return load<uint16_t>(block, offset); }
-extern "C" void memorySetShort(MemoryBlockObject* block, int32_t offset, int32_t value) {
+extern "C" void memorySetShort(int32_t value, MemoryBlockObject* block, int32_t offset) {
   store<uint16_t>(block, offset, uint16_t(value));
 }
 
 extern "C" int32_t memoryGetByte(MemoryBlockObject* block, int32_t offset) { return load<uint8_t>(block, offset); }
-extern "C" void memorySetByte(MemoryBlockObject* block, int32_t offset, int32_t value) {
+extern "C" void memorySetByte(int32_t value, MemoryBlockObject* block, int32_t offset) {
   store<uint8_t>(block, offset, uint8_t(value));
 }
 
 extern "C" double memoryGetSingle(MemoryBlockObject* block, int32_t offset) { return load<float>(block, offset); }
-extern "C" void memorySetSingle(MemoryBlockObject* block, int32_t offset, double value) {
+extern "C" void memorySetSingle(double value, MemoryBlockObject* block, int32_t offset) {
   store<float>(block, offset, float(value));
 }
 
@@ -123,7 +123,7 @@ extern "C" MemoryBlockObject* memoryGetPtr(MemoryBlockObject* block, int32_t off
   return PtrToMemoryBlock(reinterpret_cast<void*>(load<uintptr_t>(block, offset)));
 }
 
-extern "C" void memorySetPtr(MemoryBlockObject* block, int32_t offset, MemoryBlockObject* target) {
+extern "C" void memorySetPtr(MemoryBlockObject* target, MemoryBlockObject* block, int32_t offset) {
   store<uintptr_t>(block, offset, reinterpret_cast<uintptr_t>(target ? target->data : nullptr));
 }
 
@@ -133,7 +133,7 @@ extern "C" STRING memoryGetPString(MemoryBlockObject* block, int32_t offset) {
   return stringMake(p + 1, p[0]);
 }
 
-extern "C" void memorySetPString(MemoryBlockObject* block, int32_t offset, STRING text) {
+extern "C" void memorySetPString(STRING text, MemoryBlockObject* block, int32_t offset) {
   const int32_t n = stringLength(text) < 255 ? stringLength(text) : 255;
   const uint8_t length = uint8_t(n);
   storeText(block, offset, &length, 1, text, n, 0);
@@ -151,6 +151,6 @@ extern "C" STRING memoryGetCString(MemoryBlockObject* block, int32_t offset) {
   return stringMake(p, int32_t(end - p));
 }
 
-extern "C" void memorySetCString(MemoryBlockObject* block, int32_t offset, STRING text) {
+extern "C" void memorySetCString(STRING text, MemoryBlockObject* block, int32_t offset) {
   storeText(block, offset, nullptr, 0, text, stringLength(text), 1);
 }

@@ -12,6 +12,9 @@
 // no NUL inside raises instead of reading past it.  When a raise returns
 // (no exception layer installed), getters give 0 or nil and setters write
 // nothing.  A nil block raises NilObjectException.
+//
+// The setters are the indexed setters of `block.Long(offset) = value`, so
+// they take (value, block, offset) like every indexed setter images call.
 #pragma once
 #include <cstdint>
 
@@ -37,18 +40,18 @@ void* memoryBlockGetPtr(zv::MemoryBlockObject* block);
 int32_t memoryBlockGetSize(zv::MemoryBlockObject* block);
 
 int32_t memoryGetLong(zv::MemoryBlockObject* block, int32_t offset);
-void memorySetLong(zv::MemoryBlockObject* block, int32_t offset, int32_t value);
+void memorySetLong(int32_t value, zv::MemoryBlockObject* block, int32_t offset);
 int32_t memoryGetShort(zv::MemoryBlockObject* block, int32_t offset);
 int32_t memoryGetUShort(zv::MemoryBlockObject* block, int32_t offset);
-void memorySetShort(zv::MemoryBlockObject* block, int32_t offset, int32_t value);
+void memorySetShort(int32_t value, zv::MemoryBlockObject* block, int32_t offset);
 int32_t memoryGetByte(zv::MemoryBlockObject* block, int32_t offset);
-void memorySetByte(zv::MemoryBlockObject* block, int32_t offset, int32_t value);
+void memorySetByte(int32_t value, zv::MemoryBlockObject* block, int32_t offset);
 double memoryGetSingle(zv::MemoryBlockObject* block, int32_t offset);
-void memorySetSingle(zv::MemoryBlockObject* block, int32_t offset, double value);
+void memorySetSingle(double value, zv::MemoryBlockObject* block, int32_t offset);
 zv::MemoryBlockObject* memoryGetPtr(zv::MemoryBlockObject* block, int32_t offset);
-void memorySetPtr(zv::MemoryBlockObject* block, int32_t offset, zv::MemoryBlockObject* target);
+void memorySetPtr(zv::MemoryBlockObject* target, zv::MemoryBlockObject* block, int32_t offset);
 zv::STRING memoryGetPString(zv::MemoryBlockObject* block, int32_t offset);
-void memorySetPString(zv::MemoryBlockObject* block, int32_t offset, zv::STRING text);
+void memorySetPString(zv::STRING text, zv::MemoryBlockObject* block, int32_t offset);
 zv::STRING memoryGetCString(zv::MemoryBlockObject* block, int32_t offset);
-void memorySetCString(zv::MemoryBlockObject* block, int32_t offset, zv::STRING text);
+void memorySetCString(zv::STRING text, zv::MemoryBlockObject* block, int32_t offset);
 }

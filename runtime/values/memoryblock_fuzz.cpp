@@ -80,7 +80,7 @@ void step(Script& in, MemoryBlockObject* b, Model& m) {
       const uint8_t v = in.byte();
       width = 4;
       writes = true;
-      memorySetLong(b, at, int32_t(0x01010101u * v));
+      memorySetLong(int32_t(0x01010101u * v), b, at);
       if (m.fits(at, 4)) std::memset(&m.bytes[size_t(at)], v, 4);
       break;
     }
@@ -88,7 +88,7 @@ void step(Script& in, MemoryBlockObject* b, Model& m) {
       const uint8_t v = in.byte();
       width = 2;
       writes = true;
-      memorySetShort(b, at, v * 0x10101);
+      memorySetShort(v * 0x10101, b, at);
       if (m.fits(at, 2)) std::memset(&m.bytes[size_t(at)], v, 2);
       break;
     }
@@ -96,7 +96,7 @@ void step(Script& in, MemoryBlockObject* b, Model& m) {
       const uint8_t v = in.byte();
       width = 1;
       writes = true;
-      memorySetByte(b, at, v);
+      memorySetByte(v, b, at);
       if (m.fits(at, 1)) m.bytes[size_t(at)] = v;
       break;
     }
@@ -112,7 +112,7 @@ void step(Script& in, MemoryBlockObject* b, Model& m) {
       const float v = float(int8_t(in.byte())) / 4;  // exact in single precision
       width = 4;
       writes = true;
-      memorySetSingle(b, at, v);
+      memorySetSingle(v, b, at);
       if (m.fits(at, 4)) std::memcpy(&m.bytes[size_t(at)], &v, 4);
       break;
     }
@@ -132,7 +132,7 @@ void step(Script& in, MemoryBlockObject* b, Model& m) {
       const size_t n = text.size() < 255 ? text.size() : 255;
       width = 1 + int64_t(n);
       writes = true;
-      memorySetPString(b, at, s);
+      memorySetPString(s, b, at);
       zv::stringUnlock(s);
       if (m.fits(at, width)) {
         m.bytes[size_t(at)] = uint8_t(n);
@@ -161,7 +161,7 @@ void step(Script& in, MemoryBlockObject* b, Model& m) {
       zv::STRING s = zv::stringMake(text.data(), int32_t(text.size()));
       width = int64_t(text.size()) + 1;
       writes = true;
-      memorySetCString(b, at, s);
+      memorySetCString(s, b, at);
       zv::stringUnlock(s);
       if (m.fits(at, width)) std::memcpy(&m.bytes[size_t(at)], text.c_str(), text.size() + 1);
       break;
@@ -190,7 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(u && u->size == 0);
   for (int32_t i = 0; i + 4 <= n; i += 3) check(memoryGetLong(u, i) == memoryGetLong(b, i));
   const int before = refusals;
-  memorySetByte(u, n - 1, 0);
+  memorySetByte(0, u, n - 1);
   check(refusals == before && b->data[n - 1] == 0);
   zv::unlockObject(&u->header);
   zv::unlockObject(&b->header);

@@ -34,6 +34,7 @@ void release(MemoryBlockObject* b) { zv::unlockObject(&b->header); }
 TEST_F(MemoryBlocks, NewBlocksAreZeroFilledOwnedAndSized) {
   EXPECT_EQ(newMemoryBlock(0), nullptr);
   EXPECT_EQ(newMemoryBlock(-5), nullptr);
+  release(newMemoryBlock(1));  // the class table is made on first use
   const int32_t before = zv::smallBytesInUse();
   MemoryBlockObject* b = newMemoryBlock(4);
   ASSERT_NE(b, nullptr);
@@ -51,18 +52,18 @@ TEST_F(MemoryBlocks, NewBlocksAreZeroFilledOwnedAndSized) {
 
 TEST_F(MemoryBlocks, ValuesAreLittleEndianAtAnyOffset) {
   MemoryBlockObject* b = newMemoryBlock(12);
-  memorySetLong(b, 1, 0x01020304);
+  memorySetLong(0x01020304, b, 1);
   EXPECT_EQ(bytes(b).substr(0, 6), std::string("\0\x04\x03\x02\x01\0", 6));
   EXPECT_EQ(memoryGetLong(b, 1), 0x01020304);
   EXPECT_EQ(memoryGetShort(b, 2), 0x0203);
-  memorySetShort(b, 5, 0x1FFFE);  // the low 16 bits
+  memorySetShort(0x1FFFE, b, 5);  // the low 16 bits
   EXPECT_EQ(memoryGetShort(b, 5), -2);
   EXPECT_EQ(memoryGetUShort(b, 5), 65534);
-  memorySetByte(b, 7, 0x1FF);
+  memorySetByte(0x1FF, b, 7);
   EXPECT_EQ(memoryGetByte(b, 7), 255);
-  memorySetSingle(b, 8, 0.1);
+  memorySetSingle(0.1, b, 8);
   EXPECT_EQ(memoryGetSingle(b, 8), double(0.1f));
-  memorySetSingle(b, 8, -1.5);
+  memorySetSingle(-1.5, b, 8);
   EXPECT_EQ(memoryGetSingle(b, 8), -1.5);
   EXPECT_EQ(memoryGetLong(b, 8), int32_t(0xBFC00000));
   EXPECT_TRUE(takeRaised().empty());
@@ -82,18 +83,18 @@ TEST_F(MemoryBlocks, EveryAccessOutsideASizedBlockRaisesAndWritesNothing) {
     void (*access)(MemoryBlockObject*, int32_t);
   } accessors[] = {
       {"Long", 4, [](MemoryBlockObject* m, int32_t o) { memoryGetLong(m, o); }},
-      {"SetLong", 4, [](MemoryBlockObject* m, int32_t o) { memorySetLong(m, o, 0); }},
+      {"SetLong", 4, [](MemoryBlockObject* m, int32_t o) { memorySetLong(0, m, o); }},
       {"Short", 2, [](MemoryBlockObject* m, int32_t o) { memoryGetShort(m, o); }},
       {"UShort", 2, [](MemoryBlockObject* m, int32_t o) { memoryGetUShort(m, o); }},
-      {"SetShort", 2, [](MemoryBlockObject* m, int32_t o) { memorySetShort(m, o, 0); }},
+      {"SetShort", 2, [](MemoryBlockObject* m, int32_t o) { memorySetShort(0, m, o); }},
       {"Byte", 1, [](MemoryBlockObject* m, int32_t o) { memoryGetByte(m, o); }},
-      {"SetByte", 1, [](MemoryBlockObject* m, int32_t o) { memorySetByte(m, o, 0); }},
+      {"SetByte", 1, [](MemoryBlockObject* m, int32_t o) { memorySetByte(0, m, o); }},
       {"Single", 4, [](MemoryBlockObject* m, int32_t o) { memoryGetSingle(m, o); }},
-      {"SetSingle", 4, [](MemoryBlockObject* m, int32_t o) { memorySetSingle(m, o, 0); }},
+      {"SetSingle", 4, [](MemoryBlockObject* m, int32_t o) { memorySetSingle(0, m, o); }},
       {"Ptr", 4, [](MemoryBlockObject* m, int32_t o) {
          if (MemoryBlockObject* p = memoryGetPtr(m, o)) zv::unlockObject(&p->header);
        }},
-      {"SetPtr", 4, [](MemoryBlockObject* m, int32_t o) { memorySetPtr(m, o, nullptr); }},
+      {"SetPtr", 4, [](MemoryBlockObject* m, int32_t o) { memorySetPtr(nullptr, m, o); }},
   };
   for (const Accessor& a : accessors) {
     for (int32_t offset : {8 - a.width + 1, 8, -1, -a.width, INT32_MAX, INT32_MAX - 1, INT32_MAX - 3, INT32_MIN}) {
@@ -114,7 +115,7 @@ TEST_F(MemoryBlocks, EveryAccessOutsideASizedBlockRaisesAndWritesNothing) {
 
 TEST_F(MemoryBlocks, RefusedReadsGiveZeroOrNil) {
   MemoryBlockObject* b = newMemoryBlock(4);
-  memorySetLong(b, 0, -1);
+  memorySetLong(-1, b, 0);
   EXPECT_EQ(memoryGetLong(b, 1), 0);
   EXPECT_EQ(memoryGetByte(b, 4), 0);
   EXPECT_EQ(memoryGetPtr(b, 2), nullptr);
@@ -125,7 +126,7 @@ TEST_F(MemoryBlocks, RefusedReadsGiveZeroOrNil) {
 
 TEST_F(MemoryBlocks, NilBlocksRaiseNilObjectException) {
   EXPECT_EQ(memoryGetLong(nullptr, 0), 0);
-  memorySetByte(nullptr, 0, 1);
+  memorySetByte(1, nullptr, 0);
   EXPECT_EQ(memoryBlockGetSize(nullptr), 0);
   EXPECT_EQ(memoryGetCString(nullptr, 0), nullptr);
   EXPECT_EQ(takeRaised(), Raised(4, "NilObjectException"));
@@ -137,7 +138,7 @@ TEST_F(MemoryBlocks, BlocksOnBarePointersAreUncheckedAndDoNotOwnTheBytes) {
   MemoryBlockObject* b = PtrToMemoryBlock(memory);
   EXPECT_EQ(memoryBlockGetSize(b), 0);
   EXPECT_EQ(memoryBlockGetPtr(b), memory);
-  memorySetLong(b, 12, 0x7F000001);
+  memorySetLong(0x7F000001, b, 12);
   EXPECT_EQ(memory[12], 1);
   MemoryBlockObject* inner = PtrToMemoryBlock(memory + 8);
   EXPECT_EQ(memoryGetLong(inner, 4), 0x7F000001) << "no size, no check";
@@ -150,8 +151,8 @@ TEST_F(MemoryBlocks, BlocksOnBarePointersAreUncheckedAndDoNotOwnTheBytes) {
 TEST_F(MemoryBlocks, PointersStoreTheOtherBlocksBytesAndReadBackAsUncheckedBlocks) {
   MemoryBlockObject* table = newMemoryBlock(8);
   MemoryBlockObject* target = newMemoryBlock(4);
-  memorySetLong(target, 0, 42);
-  memorySetPtr(table, 2, target);
+  memorySetLong(42, target, 0);
+  memorySetPtr(target, table, 2);
   MemoryBlockObject* seen = memoryGetPtr(table, 2);
   ASSERT_NE(seen, nullptr);
   EXPECT_EQ(seen->data, target->data);
@@ -159,7 +160,7 @@ TEST_F(MemoryBlocks, PointersStoreTheOtherBlocksBytesAndReadBackAsUncheckedBlock
   EXPECT_EQ(seen->ownsData, 0);
   EXPECT_EQ(memoryGetLong(seen, 0), 42);
   release(seen);
-  memorySetPtr(table, 2, nullptr);
+  memorySetPtr(nullptr, table, 2);
   EXPECT_EQ(memoryGetLong(table, 2), 0);
   EXPECT_EQ(memoryGetPtr(table, 2), nullptr);
   release(target);
@@ -170,18 +171,18 @@ TEST_F(MemoryBlocks, PStringsCarryALengthByteAndAreCutAt255) {
   MemoryBlockObject* b = newMemoryBlock(300);
   const std::string long300(300, 'x');
   zv::STRING s = zv::stringMake(long300.data(), 300);
-  memorySetPString(b, 0, s);
+  memorySetPString(s, b, 0);
   EXPECT_EQ(memoryGetByte(b, 0), 255);
   EXPECT_EQ(memoryGetByte(b, 255), 'x');
   EXPECT_EQ(memoryGetByte(b, 256), 0) << "exactly 255 bytes follow";
   EXPECT_EQ(take(memoryGetPString(b, 0)), std::string(255, 'x'));
   // A length byte that points past the end, and a text without room.
-  memorySetByte(b, 290, 10);
+  memorySetByte(10, b, 290);
   EXPECT_EQ(memoryGetPString(b, 290), nullptr);
-  memorySetPString(b, 295, s);
+  memorySetPString(s, b, 295);
   EXPECT_EQ(takeRaised(), Raised(2, "OutOfBoundsException"));
   EXPECT_EQ(memoryGetByte(b, 295), 0);
-  memorySetPString(b, 10, nullptr);
+  memorySetPString(nullptr, b, 10);
   EXPECT_EQ(memoryGetByte(b, 10), 0);
   EXPECT_EQ(memoryGetPString(b, 10), nullptr);
   zv::stringUnlock(s);
@@ -191,19 +192,19 @@ TEST_F(MemoryBlocks, PStringsCarryALengthByteAndAreCutAt255) {
 TEST_F(MemoryBlocks, CStringsEndAtTheirNulAndNeverPastTheBlock) {
   MemoryBlockObject* b = newMemoryBlock(4);
   zv::STRING abc = zv::stringFromText("abc");
-  memorySetCString(b, 0, abc);
+  memorySetCString(abc, b, 0);
   EXPECT_EQ(bytes(b), std::string("abc\0", 4));
   EXPECT_EQ(take(memoryGetCString(b, 0)), "abc");
   EXPECT_EQ(take(memoryGetCString(b, 3)), "");
-  memorySetCString(b, 1, abc);  // no room for the NUL
+  memorySetCString(abc, b, 1);  // no room for the NUL
   EXPECT_EQ(takeRaised(), kOutOfBounds);
   EXPECT_EQ(bytes(b), std::string("abc\0", 4));
-  memorySetByte(b, 3, 'd');  // no NUL inside the block any more
+  memorySetByte('d', b, 3);  // no NUL inside the block any more
   EXPECT_EQ(memoryGetCString(b, 0), nullptr);
   EXPECT_EQ(memoryGetCString(b, 3), nullptr);
   EXPECT_EQ(memoryGetCString(b, -1), nullptr);
   EXPECT_EQ(takeRaised(), Raised(3, "OutOfBoundsException"));
-  memorySetCString(b, 3, nullptr);  // the empty text: just its NUL
+  memorySetCString(nullptr, b, 3);  // the empty text: just its NUL
   EXPECT_EQ(take(memoryGetCString(b, 0)), "abc");
   zv::stringUnlock(abc);
   release(b);

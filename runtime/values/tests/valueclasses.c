@@ -11,11 +11,11 @@ const char* __stdcall GetCommandLineA_(void) ZV_IMPORT("!Xkernel32.dll!GetComman
 ZvObject* RuntimeDebugInstance(void);
 int RuntimeDebugObjectCount(ZvObject* runtime);
 ZvObject* newMemoryBlock(int size);
-void memorySetCString(ZvObject* b, int offset, ZvString* text);
+void memorySetCString(ZvString* text, ZvObject* b, int offset);
 ZvString* memoryGetCString(ZvObject* b, int offset);
-void memorySetLong(ZvObject* b, int offset, int value);
+void memorySetLong(int value, ZvObject* b, int offset);
 int memoryGetByte(ZvObject* b, int offset);
-void memorySetByte(ZvObject* b, int offset, int value);
+void memorySetByte(int value, ZvObject* b, int offset);
 void collectionAdd(ZvObject* c, ZvObject* value, ZvString* key);
 ZvObject* collectionItem(ZvObject* c, ZvString* key);
 ZvObject* intToVariant(int value);
@@ -63,11 +63,11 @@ void ZvMain(void) {
   const int before = RuntimeDebugObjectCount(runtime);
 
   ZvObject* block = newMemoryBlock(8);
-  memorySetCString(block, 0, ZV_STR(abc));
+  memorySetCString(ZV_STR(abc), block, 0);
   ZvString* s = memoryGetCString(block, 0);
   sayString("CString: ", s);
   RuntimeUnlockString(s);
-  memorySetLong(block, 4, 0x01020304);
+  memorySetLong(0x01020304, block, 4);
   say(memoryGetByte(block, 4) == 4 ? "little-endian" : "big-endian");
 
   ZvObject* c = RuntimeNewObject(0);
@@ -95,9 +95,9 @@ void ZvMain(void) {
     variantToInt(getNilVariant());
   } else {
     ZvObject* full = newMemoryBlock(3);
-    memorySetByte(full, 0, 'x');
-    memorySetByte(full, 1, 'y');
-    memorySetByte(full, 2, 'z');
+    memorySetByte('x', full, 0);
+    memorySetByte('y', full, 1);
+    memorySetByte('z', full, 2);
     memoryGetCString(full, 0);
   }
   say("still running");
