@@ -14,11 +14,8 @@ namespace zv {
 namespace {
 STRING toString(const std::string& text) { return stringMake(text.data(), int32_t(text.size())); }
 std::string_view bytesOf(STRING s) { return std::string_view(stringCView(s), size_t(stringLength(s))); }
-}  // namespace
 
-namespace {
-
-// Decimals past these are zeros for every double (the smallest denormal has
+// Decimals past this many are zeros for every double (the smallest denormal has
 // 1074 decimals, and no double has more than 767 significant digits), so
 // longer requests are cut here without changing a digit shown.
 constexpr int kMostDecimals = 1100;
