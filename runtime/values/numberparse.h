@@ -6,9 +6,11 @@
 
 namespace zv {
 
-// Val: "&B", "&H", "&O" radix prefixes (digits outside the radix skipped,
-// accumulated in 32 bits); otherwise the longest decimal floating-point
-// prefix after leading white space, 0 when there is none.
+// Val: "&B", "&H", "&O" radix prefixes (every byte that is not a digit of
+// the radix skipped, zero bytes too; accumulated in 32 bits, wrapping);
+// otherwise, up to the first zero byte, the longest decimal floating-point
+// prefix after leading white space, correctly rounded (too large gives an
+// infinity, too small a zero), 0 when there is none.
 double parseVal(std::string_view text);
 
 // Truncation toward zero; NaN and values outside the 32-bit range give

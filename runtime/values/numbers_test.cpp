@@ -71,6 +71,11 @@ TEST(Numbers, ComponentsOfColours) {
     const int32_t back = RuntimeHSV(readColorHue(c), readColorSaturation(c), readColorValue(c));
     for (int shift : {0, 8, 16}) EXPECT_NEAR((back >> shift) & 0xFF, (c >> shift) & 0xFF, 1) << std::hex << c;
   }
+  // Cyan, magenta and yellow round trip through CMY.
+  for (int32_t c : {0xFF0000, 0x00FF00, 0x0000FF, 0x336699, 0xC08040, 0x808080, 0x000000, 0xFFFFFF}) {
+    const int32_t back = RuntimeCMY(readColorCyan(c), readColorMagenta(c), readColorYellow(c));
+    for (int shift : {0, 8, 16}) EXPECT_NEAR((back >> shift) & 0xFF, (c >> shift) & 0xFF, 1) << std::hex << c;
+  }
   EXPECT_EQ(readColorSaturation(0), 0);
   EXPECT_EQ(readColorHue(0x808080), 0);
 }

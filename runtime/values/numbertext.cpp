@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 
 #include "values/localeseparators.h"
 #include "values/numberparse.h"
@@ -13,40 +14,56 @@ namespace zv {
 namespace {
 STRING toString(const std::string& text) { return stringMake(text.data(), int32_t(text.size())); }
 std::string_view bytesOf(STRING s) { return std::string_view(stringCView(s), size_t(stringLength(s))); }
+
+// Decimals past this many are zeros for every double (the smallest denormal has
+// 1074 decimals, and no double has more than 767 significant digits), so
+// longer requests are cut here without changing a digit shown.
+constexpr int kMostDecimals = 1100;
+
+// Str's text into out (at least kStrRoom bytes); its length.
+constexpr size_t kStrRoom = 32;
+size_t strChars(double x, char* out) {
+  if (x == 0) x = 0;
+  if (!std::isfinite(x)) {
+    const char* word = std::isnan(x) ? "nan" : x > 0 ? "inf" : "-inf";
+    std::strcpy(out, word);
+    return std::strlen(word);
+  }
+  const double a = std::fabs(x);
+  const bool fixed = x == 0 || (a >= 0.00001 && a <= 1000000);
+  char* end = std::to_chars(out, out + kStrRoom, x, fixed ? std::chars_format::fixed : std::chars_format::scientific, 7).ptr;
+  if (fixed) {
+    while (end[-1] == '0') --end;
+    if (end[-1] == '.') --end;
+  }
+  return size_t(end - out);
+}
+
 }  // namespace
 
+// The C++ library's conversion, not the C library's printf: it is exact
+// (ties to even on the binary value) and the same on every build, where
+// printf differs in its exponent digits, its rounding and its words for
+// infinities.
 std::string fixedOrExponent(double x, bool exponent, int n) {
   if (x == 0) x = 0;  // no negative zero
-  if (n < 0) n = 0;
-  if (n > 340) n = 340;
-  char text[720];
-  std::snprintf(text, sizeof text, exponent ? "%.*e" : "%.*f", n, x);
-  std::string out = text;
-  if (exponent) {
-    // "e", the sign, then the exponent's digits without leading zeros beyond two.
-    const size_t e = out.find_first_of("eE");
-    if (e != std::string::npos && e + 1 < out.size()) {
-      size_t digits = e + 1;
-      if (out[digits] == '+' || out[digits] == '-') ++digits;
-      else out.insert(digits++, 1, '+');
-      while (out.size() - digits > 2 && out[digits] == '0') out.erase(digits, 1);
-      while (out.size() - digits < 2) out.insert(digits, 1, '0');
-      out[e] = 'e';
-    }
-  }
-  return out;
+  if (std::isnan(x)) return "nan";
+  if (std::isinf(x)) return x > 0 ? "inf" : "-inf";
+  n = std::clamp(n, 0, kMostDecimals);
+  const auto form = exponent ? std::chars_format::scientific : std::chars_format::fixed;
+  char small[64];
+  auto r = std::to_chars(small, small + sizeof small, x, form, n);
+  if (r.ec == std::errc()) return std::string(small, r.ptr);
+  // Up to 309 integer digits, a sign, a point and the decimals.
+  std::string big(size_t(n) + 320, '\0');
+  r = std::to_chars(big.data(), big.data() + big.size(), x, form, n);
+  big.resize(size_t(r.ptr - big.data()));
+  return big;
 }
 
 std::string strText(double x) {
-  if (x == 0) x = 0;
-  const double a = std::fabs(x);
-  if (x == 0 || (a >= 0.00001 && a <= 1000000)) {
-    std::string t = fixedOrExponent(x, false, 7);
-    while (!t.empty() && t.back() == '0') t.pop_back();
-    if (!t.empty() && t.back() == '.') t.pop_back();
-    return t;
-  }
-  return fixedOrExponent(x, true, 7);
+  char text[kStrRoom];
+  return std::string(text, strChars(x, text));
 }
 
 double cdblValue(std::string_view text, const std::string& decimal, const std::string& thousands) {
@@ -211,7 +228,10 @@ extern "C" STRING StringFormat(double x, STRING pattern) {
   return toString(formatNumber(x, bytesOf(pattern), localeDecimalSeparator(), localeThousandsSeparator()));
 }
 
-extern "C" STRING StringStr(double x) { return toString(strText(x)); }
+extern "C" STRING StringStr(double x) {
+  char text[kStrRoom];
+  return stringMake(text, int32_t(strChars(x, text)));
+}
 
 extern "C" STRING runCStr(double x) {
   std::string t = strText(x);

@@ -1,8 +1,9 @@
 // Numbers as text: Str and CStr, Val and CDbl.
 //
-// The digits come from the C library's formatted output ("%.*f", "%.*e"),
-// and the exponent is then written the one way the language writes it: "e",
-// a sign and at least two digits, whatever the library's own habit.
+// The digits are the exact decimal expansion of the double rounded to the
+// decimals asked for (ties to even), with the exponent written "e", a sign
+// and at least two digits, and infinities and NaN as "inf", "-inf" and
+// "nan": the same text on every build, whatever the C library's habits.
 #pragma once
 #include <string>
 #include <string_view>
@@ -11,7 +12,9 @@
 
 namespace zv {
 
-// x in fixed or exponent form with n decimals; a negative zero is 0.
+// x in fixed or exponent form with n decimals; a negative zero is 0.  Any n
+// is safe: past 1100 decimals every double's digits are zeros, and the text
+// stops there.
 std::string fixedOrExponent(double x, bool exponent, int n);
 // Str's general form: 7 decimals, fixed for 0 and 0.00001 <= |x| <= 1000000.
 std::string strText(double x);
