@@ -242,4 +242,221 @@ TEST_F(Sql, UpdateAndDeleteFilterAsSelectDoes) {
   }
 }
 
+TEST_F(Sql, OrderByNameNumberAndDirectionWithTheTieBreak) {
+  people();
+  EXPECT_EQ(query("select id from people order by name"), (Rows{"5", "3", "1", "2", "4"}));
+  EXPECT_EQ(query("select id, name from people order by 2 desc"), (Rows{"4|it's", "2|b", "1|abc", "3|ABC", "5|NULL"}));
+  EXPECT_EQ(query("select id from people order by n desc, score asc"), (Rows{"5", "2", "4", "1", "3"}));
+  EXPECT_EQ(query("select name from people order by n, id desc"), (Rows{"ABC", "it's", "abc", "b", "NULL"}));
+  // Equal keys fall back on the columns in order, so the result is the same
+  // whatever order the rows came in.
+  run("create table dup (k integer, v varchar)");
+  for (const char* v : {"b", "a", "c", "a"}) run(std::string("insert into dup (k, v) values (1, '") + v + "')");
+  EXPECT_EQ(query("select v from dup order by k"), (Rows{"a", "a", "b", "c"}));
+  // The sort column need not be shown; field names follow the select list.
+  auto c = select(db, "select people.name, score from people order by id desc", services);
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->fieldCount(), 2u);
+  EXPECT_EQ(c->fieldName(0), "people.name");
+  EXPECT_EQ(c->fieldName(1), "score");
+  EXPECT_EQ(c->fieldType(1), kDouble);
+  EXPECT_EQ(c->text(0), "");
+  EXPECT_TRUE(c->value(0).null);
+  c->moveNext();
+  EXPECT_EQ(c->text(0), "it's");
+}
+
+TEST_F(Sql, ExternalSortSpillsRunsAndMergesThemInOrder) {
+  run("create table big (id integer, word varchar, primary key (id))");
+  // 3,000 rows of about 60 bytes: several runs of 64,000 bytes.
+  std::vector<std::string> words;
+  for (int i = 0; i < 3000; ++i) {
+    std::string w = std::to_string((i * 7919) % 3001) + std::string(50, char('a' + i % 26));
+    words.push_back(w);
+    run("insert into big (id, word) values (" + std::to_string(i) + ", '" + w + "')");
+  }
+  long before = fs.operations();
+  Rows got = query("select word from big order by word desc");
+  EXPECT_GT(fs.operations() - before, 2) << "the runs went through temporary files";
+  std::sort(words.begin(), words.end(), [](const std::string& a, const std::string& b) {
+    return compareTextDefault(a, b) == 0 ? a > b : false;
+  });
+  ASSERT_EQ(got.size(), 3000u);
+  // Digits collate below letters and each word's digits differ, so plain
+  // byte order is the collation order here.
+  std::sort(words.begin(), words.end(), std::greater<>());
+  EXPECT_EQ(got, words);
+  // A temporary file that cannot be written fails the query with an error.
+  fs.failAfter(1);
+  EXPECT_EQ(query("select word from big order by word").front().substr(0, 10), "error 2001");
+  fs.noFaults();
+}
+
+TEST_F(Sql, GroupByAndAggregates) {
+  people();
+  run("insert into people (id, name, score, n) values (6, 'b', 7, 20)");
+  run("insert into people (id, name, n) values (7, 'b', 20)");
+  EXPECT_EQ(query("select count(*), sum(score), avg(score), min(score), max(n) from people"),
+            Rows{"7|14.5|3.625|1.5|30"});
+  EXPECT_EQ(query("select name, count(*), avg(score), sum(score), min(id) from people group by name"),
+            (Rows{"NULL|1|NULL|0|5", "ABC|1|3.5|3.5|3", "abc|1|1.5|1.5|1", "b|3|4.75|9.5|2", "it's|1|NULL|0|4"}));
+  EXPECT_EQ(query("select count(*) from people group by n"), (Rows{"1", "2", "3", "1"}));
+  EXPECT_EQ(query("select count(*), avg(name), max(score) from people where id > 100"), Rows{"0|NULL|NULL"});
+  EXPECT_EQ(query("select id, count(*) from people where id > 100"), Rows{"NULL|0"});
+  EXPECT_EQ(query("select count(*) from people where id > 100 group by n"), Rows{});
+  auto c = select(db, "select count(*), max(id) from people", services);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->fieldName(0), "count(*)");
+  EXPECT_EQ(c->fieldName(1), "max(id)");
+  EXPECT_EQ(c->fieldType(0), kInteger);
+  EXPECT_EQ(c->fieldType(1), kDouble);
+  EXPECT_FALSE(c->deleteRow());
+  EXPECT_EQ(db.errorCode(), 201);
+}
+
+TEST_F(Sql, JoinsMatchTheFilteredCrossProduct) {
+  run("create table a (id integer, tag varchar, primary key (id))");
+  run("create table b (ref integer, tag varchar, n smallint)");
+  for (int i = 0; i < 30; ++i)
+    run("insert into a (id, tag) values (" + std::to_string(i) + ", 't" + std::to_string(i % 4) + "')");
+  for (int i = 0; i < 40; ++i)
+    run("insert into b (ref, tag, n) values (" + std::to_string(i % 13) + ", 't" + std::to_string(i % 3) + "', " +
+        std::to_string(i % 5) + ")");
+  run("insert into b (tag) values ('t1')");
+  // The same join written so that no equality can drive a hash: the
+  // cross product filtered row by row.
+  const struct {
+    const char* hashed;
+    const char* plain;
+  } cases[] = {
+      {"a.id = b.ref", "a.id <= b.ref and a.id >= b.ref"},
+      {"b.ref = a.id and b.n > 2", "b.n > 2 and a.id >= b.ref and a.id <= b.ref"},
+      {"a.tag = b.tag and a.id < 5", "a.id < 5 and a.tag like b.tag"},
+      {"x.id = y.ref or y.n = 4", "y.n = 4 or x.id >= y.ref and x.id <= y.ref"},
+  };
+  for (auto& c : cases) {
+    const bool aliased = std::string(c.hashed).find("x.") != std::string::npos;
+    const std::string from = aliased ? " from a x, b y where " : " from a, b where ";
+    const std::string items = aliased ? "select x.id, y.ref, y.n, y.tag" : "select a.id, b.ref, b.n, b.tag";
+    Rows hashed = query(items + from + c.hashed);
+    Rows plain = query(items + from + c.plain);
+    EXPECT_EQ(hashed, plain) << c.hashed;
+    EXPECT_FALSE(hashed.empty()) << c.hashed;
+  }
+  EXPECT_EQ(query("select count(*) from a, b").front(), "1230");
+  EXPECT_EQ(query("select a.id, b.n from a, b where a.id = b.ref and b.n = 4 order by 1 desc, 2").front(), "11|4");
+  auto c = select(db, "select * from a, b where a.id = b.ref", services);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->fieldCount(), 5u);
+  EXPECT_EQ(c->fieldName(3), "tag");
+  EXPECT_FALSE(c->deleteRow());
+  ASSERT_TRUE(c->update({{4, "7"}})) << db.errorMessage();
+  EXPECT_FALSE(c->update({{0, "1"}, {4, "7"}}));
+  EXPECT_EQ(db.errorCode(), 208);
+  c.reset();
+  EXPECT_EQ(query("select count(*) from b where n = 7"), Rows{"1"});
+}
+
+TEST_F(Sql, CursorsChangeTheRowsBehindThem) {
+  people();
+  for (const char* statement : {"select id, name from people where id >= 2", "select id, name from people where id >= 2 order by name"}) {
+    run("commit");
+    auto c = select(db, statement, services);
+    ASSERT_NE(c, nullptr) << db.errorMessage();
+    EXPECT_FALSE(c->bof());
+    ASSERT_EQ(c->text(0), std::string(statement).find("order") != std::string::npos ? "5" : "2");
+    ASSERT_TRUE(c->deleteRow()) << db.errorMessage();
+    c->moveNext();
+    const std::string updated = c->text(0);
+    ASSERT_TRUE(c->update({{1, "changed"}})) << db.errorMessage();
+    while (!c->eof()) c->moveNext();
+    EXPECT_FALSE(c->moveNext());
+    EXPECT_FALSE(c->deleteRow());
+    c.reset();
+    EXPECT_EQ(query("select count(*) from people").front(), "4") << statement;
+    EXPECT_EQ(query("select id from people where name = 'changed'"), Rows{updated}) << statement;
+    run("rollback");
+  }
+  auto none = select(db, "select * from people where id > 99", services);
+  ASSERT_NE(none, nullptr);
+  EXPECT_TRUE(none->bof());
+  EXPECT_TRUE(none->eof());
+}
+
+TEST_F(Sql, UpdatesThatFailChangeNothing) {
+  people();
+  run("commit");
+  const Rows before = dumpRows(db, "people");
+  const struct {
+    const char* statement;
+    int code;
+  } cases[] = {
+      // The third row would take the key of a row that stays.
+      {"update people set id = 4 where id = 3", 2005},
+      // Two rows would end with the same key.
+      {"update people set id = 9 where id > 3", 2005},
+  };
+  for (auto& c : cases) {
+    EXPECT_FALSE(execute(db, c.statement, services)) << c.statement;
+    EXPECT_EQ(db.errorCode(), c.code) << c.statement;
+    EXPECT_EQ(dumpRows(db, "people"), before) << c.statement;
+  }
+  // One row of the two grows too long.
+  run("alter table people add note varchar");
+  run("update people set note = '" + std::string(3000, 'x') + "' where id = 2");
+  const Rows wide = dumpRows(db, "people");
+  EXPECT_FALSE(execute(db, "update people set score = 1, name = '" + std::string(7000, 'y') + "' where id < 3", services));
+  EXPECT_EQ(db.errorCode(), 2006);
+  EXPECT_EQ(dumpRows(db, "people"), wide);
+  // A key that moves to a free place, and rows that keep theirs, are
+  // each changed once.
+  run("update people set id = 50 where id = 1");
+  run("update people set n = 1");
+  EXPECT_EQ(query("select id, n from people"), (Rows{"2|1", "3|1", "4|1", "5|1", "50|1"}));
+}
+
+TEST_F(Sql, UpdateWithoutAKeyMeetsEachRowOnce) {
+  run("create table loose (v integer)");
+  for (int i = 0; i < 200; ++i) run("insert into loose (v) values (" + std::to_string(i) + ")");
+  run("update loose set v = 1000 where v < 150");
+  EXPECT_EQ(query("select count(*), min(v), max(v) from loose where v = 1000"), Rows{"150|1000|1000"});
+  EXPECT_EQ(query("select count(*) from loose"), Rows{"200"});
+}
+
+TEST_F(Sql, LongConditionsAndPatternsStayCheap) {
+  people();
+  std::string where = "id = 0";
+  for (int i = 1; i < 10000; ++i) where += (i % 2 ? " or id = " : " or id = ") + std::to_string(i % 7);
+  EXPECT_EQ(query("select id from people where " + where).size(), 5u);
+  EXPECT_TRUE(execute(db, "delete from people where " + where + " and id = 99", services));
+  std::string pattern;
+  for (int i = 0; i < 200; ++i) pattern += "%a";
+  pattern += "%b";
+  const std::string value(5000, 'a');
+  EXPECT_FALSE(likeMatch(value, pattern));
+  EXPECT_TRUE(likeMatch(value + "b", pattern));
+  const struct {
+    const char* value;
+    const char* pattern;
+    bool want;
+  } cases[] = {
+      {"", "", true},       {"", "%", true},        {"", "_", false},     {"abc", "abc", true},  {"abc", "ab", false},
+      {"abc", "a%", true},  {"abc", "%c", true},    {"abc", "%b%", true}, {"abc", "a_c", true}, {"abc", "a__c", false},
+      {"abc", "%%%", true}, {"aXbXc", "a%b%c", true}, {"ab", "a%b%c", false}, {"a%", "a%", true}, {"abc", "ABC", false},
+  };
+  for (auto& c : cases) EXPECT_EQ(likeMatch(c.value, c.pattern), c.want) << c.value << " like " << c.pattern;
+}
+
+TEST_F(Sql, TransactionsAndTheBackgroundTask) {
+  people();
+  run("commit");
+  run("insert into people (id) values (9)");
+  run("rollback");
+  EXPECT_EQ(query("select count(*) from people"), Rows{"5"});
+  int calls = 0;
+  services.background = [&] { ++calls; };
+  query("select id from people order by name");
+  EXPECT_EQ(calls, 5);
+}
+
 }  // namespace
