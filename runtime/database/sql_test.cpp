@@ -459,4 +459,31 @@ TEST_F(Sql, TransactionsAndTheBackgroundTask) {
   EXPECT_EQ(calls, 5);
 }
 
+TEST_F(Sql, EveryPrefixOfAStatementRunsOrFailsWithACode) {
+  people();
+  run("commit");
+  const char* statements[] = {
+      "select people.id, count(*), sum(score), avg(n), min(name), max(id) from people p, people where p.id = people.n "
+      "and name like '%b_' or score is not null group by people.id",
+      "select * , p.* from [people] p where p.name not like 'x%' and n is null order by 2 desc, p.id asc, name",
+      "create table z (a char(10) not null, b long varbinary, c long varchar, primary key (a, c))",
+      "alter table people add extra double not null",
+      "insert into people (id, name, score) values (-12.5, 'it''s', 3)",
+      "update people set name = 'q', score = '2' where id >= 2 and name <> 'B' or n < 15",
+      "delete from people where name like '%' and id = n or score > 1",
+  };
+  for (const char* full : statements) {
+    const std::string text = full;
+    for (size_t n = 0; n <= text.size(); ++n) {
+      const std::string part = text.substr(0, n);
+      const bool isSelect = text.rfind("select", 0) == 0;
+      const bool ok = isSelect ? query(part).empty() || query(part).front().rfind("error", 0) != 0
+                               : execute(db, part, services);
+      if (!ok && !isSelect) EXPECT_GE(db.errorCode(), 200) << part;
+      if (isSelect && !ok) EXPECT_GE(db.errorCode(), 200) << part;
+      run("rollback");
+    }
+  }
+}
+
 }  // namespace
