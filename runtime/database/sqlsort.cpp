@@ -96,7 +96,6 @@ bool Sorter::add(const std::string& row, size_t valueBytes) {
                       uint32_t(arena_.size())});
   arena_ += row;
   runValues_ += valueBytes;
-  ++rows_;
   return true;
 }
 

@@ -39,7 +39,6 @@ class Sorter {
   bool next(RowView& row);
   bool failed() const { return failed_; }
   size_t runsWritten() const { return runs_.size(); }
-  size_t rows() const { return rows_; }
 
  private:
   struct Run {
@@ -63,7 +62,6 @@ class Sorter {
   size_t tieCells_;
   bool sorting_;
   bool failed_ = false;
-  size_t rows_ = 0;
   // The run being gathered.
   std::string arena_;
   struct Entry {
