@@ -366,6 +366,9 @@ TEST_F(Sql, CursorsChangeTheRowsBehindThem) {
     EXPECT_FALSE(c->bof());
     ASSERT_EQ(c->text(0), std::string(statement).find("order") != std::string::npos ? "5" : "2");
     ASSERT_TRUE(c->deleteRow()) << db.errorMessage();
+    // A deleted row stays deleted: it can be neither changed nor deleted again.
+    EXPECT_FALSE(c->update({{1, "back"}}));
+    EXPECT_FALSE(c->deleteRow());
     c->moveNext();
     const std::string updated = c->text(0);
     ASSERT_TRUE(c->update({{1, "changed"}})) << db.errorMessage();
@@ -483,6 +486,42 @@ TEST_F(Sql, EveryPrefixOfAStatementRunsOrFailsWithACode) {
       if (isSelect && !ok) EXPECT_GE(db.errorCode(), 200) << part;
       run("rollback");
     }
+  }
+}
+
+TEST_F(Sql, ACursorRowCanBeChangedAgainUnlessItMovedOutOfReach) {
+  people();
+  run("create table loose (v integer, w varchar)");
+  run("insert into loose (v, w) values (1, 'a')");
+  run("insert into loose (v, w) values (2, 'b')");
+  run("commit");
+  const struct {
+    const char* statement;
+    size_t field;
+    bool again;  // a second change of the same row reaches it
+  } cases[] = {
+      {"select id, name from people where id = 2", 1, true},
+      {"select id, name from people where id = 2 order by name", 1, true},
+      {"select id, name from people where id = 2", 0, false},
+      {"select id, name from people where id = 2 order by name", 0, true},
+      {"select v, w from loose where v = 1", 1, false},
+      {"select v, w from loose where v = 1 order by w", 1, false},
+  };
+  for (auto& c : cases) {
+    const bool isPeople = std::string(c.statement).find("people") != std::string::npos;
+    auto cursor = select(db, c.statement, services);
+    ASSERT_NE(cursor, nullptr) << db.errorMessage();
+    ASSERT_TRUE(cursor->update({{c.field, c.field ? "first" : "40"}})) << c.statement << db.errorMessage();
+    EXPECT_EQ(cursor->update({{c.field, c.field ? "second" : "41"}}), c.again) << c.statement;
+    if (!c.again) EXPECT_EQ(db.errorCode(), 2003);
+    cursor.reset();
+    const std::string table = isPeople ? "people" : "loose";
+    const std::string column = isPeople ? (c.field ? "name" : "id") : "w";
+    const std::string want = c.again ? (c.field ? "second" : "41") : (c.field ? "first" : "40");
+    EXPECT_EQ(query("select count(*) from " + table + " where " + column + " = '" + want + "'"), Rows{"1"})
+        << c.statement;
+    EXPECT_EQ(query("select count(*) from " + table), Rows{isPeople ? "5" : "2"}) << c.statement;
+    run("rollback");
   }
 }
 
