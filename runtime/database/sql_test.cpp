@@ -37,6 +37,7 @@ struct Sql : ::testing::Test {
       }
       rows.push_back(row);
     }
+    if (db.errorCode()) rows.push_back("error " + std::to_string(db.errorCode()) + ": " + db.errorMessage());
     return rows;
   }
   std::string failure(const std::string& statement, bool isSelect) {
@@ -523,6 +524,28 @@ TEST_F(Sql, ACursorRowCanBeChangedAgainUnlessItMovedOutOfReach) {
     EXPECT_EQ(query("select count(*) from " + table), Rows{isPeople ? "5" : "2"}) << c.statement;
     run("rollback");
   }
+}
+
+TEST_F(Sql, ADamagedTableFailsTheStatementInsteadOfEndingEarly) {
+  run("create table big (id integer, word varchar, primary key (id))");
+  for (int i = 0; i < 2000; ++i)
+    run("insert into big (id, word) values (" + std::to_string(i) + ", '" + std::string(40, 'w') + "')");
+  ASSERT_TRUE(db.close());
+  // The last page is a leaf of the table: give it a kind no page has.
+  auto& bytes = fs.bytes("t.db");
+  const size_t last = bytes.size() - 8192;
+  for (size_t i = 0; i < 4; ++i) bytes[last + i] = 0x5A;
+  ASSERT_TRUE(db.open("t.db")) << db.errorMessage();
+  for (const char* statement : {"select id from big where word = 'x'", "select id from big order by word",
+                                "select count(*) from big", "select a.id from big a, big b where a.id = b.id"}) {
+    auto rows = query(statement);
+    ASSERT_FALSE(rows.empty()) << statement;
+    EXPECT_EQ(rows.back().substr(0, 10), "error 2001") << statement;
+  }
+  EXPECT_FALSE(execute(db, "delete from big where id > 5", services));
+  EXPECT_EQ(db.errorCode(), 2001);
+  EXPECT_FALSE(execute(db, "update big set word = 'x'", services));
+  EXPECT_EQ(db.errorCode(), 2001);
 }
 
 }  // namespace

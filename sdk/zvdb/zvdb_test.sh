@@ -17,6 +17,9 @@ if printf 'id\n1\n' | "$zvdb" load t.db people 2>/dev/null; then echo "duplicate
 printf '\377\377' | dd of=t.db bs=1 seek=$((64 + 8192 * 4 + 18)) conv=notrunc 2>/dev/null
 if "$zvdb" check t.db > report.txt; then echo "damage not found"; exit 1; fi
 grep -q "damaged" report.txt
+# a query over the damaged page fails instead of ending early
+if "$zvdb" sql t.db "select name from people where id > 0" > out.tsv 2> err.txt; then echo "damage not reported"; exit 1; fi
+grep -q "^zvdb: 2001 " err.txt
 # sql: statements change the file; a SELECT prints a header and its rows.
 "$zvdb" create s.db people id:integer:key:notnull name:varchar
 printf 'id\tname\n2\tbob\n1\talice\n' | "$zvdb" load s.db people >/dev/null
