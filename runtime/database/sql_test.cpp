@@ -228,10 +228,18 @@ TEST_F(Sql, PredicatesFollowTheColumnType) {
 TEST_F(Sql, UpdateAndDeleteFilterAsSelectDoes) {
   people();
   run("commit");
-  const char* wheres[] = {"name like 'a%'", "name is null", "name not like 'a%'", "n = 10 and name <> 'ABC' or id = 5",
-                          "name >= 'b'"};
-  for (const char* where : wheres) {
-    Rows chosen = query(std::string("select id from people where ") + where);
+  const struct {
+    const char* where;
+    Rows chosen;
+  } cases[] = {
+      {"name like 'a%'", {"1"}},
+      {"name is null", {"5"}},
+      {"name not like 'a%'", {"2", "3", "4"}},
+      {"n = 10 and name <> 'ABC' or id = 5", {"4"}},
+      {"name >= 'b'", {"2", "4"}},
+  };
+  for (auto& [where, chosen] : cases) {
+    EXPECT_EQ(query(std::string("select id from people where ") + where), chosen) << where;
     run(std::string("update people set score = 99 where ") + where);
     EXPECT_EQ(query("select id from people where score = 99"), chosen) << where;
     run("update people set score = 0");
@@ -279,9 +287,6 @@ TEST_F(Sql, ExternalSortSpillsRunsAndMergesThemInOrder) {
   long before = fs.operations();
   Rows got = query("select word from big order by word desc");
   EXPECT_GT(fs.operations() - before, 2) << "the runs went through temporary files";
-  std::sort(words.begin(), words.end(), [](const std::string& a, const std::string& b) {
-    return compareTextDefault(a, b) == 0 ? a > b : false;
-  });
   ASSERT_EQ(got.size(), 3000u);
   // Digits collate below letters and each word's digits differ, so plain
   // byte order is the collation order here.
