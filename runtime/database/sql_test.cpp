@@ -488,8 +488,9 @@ TEST_F(Sql, EveryPrefixOfAStatementRunsOrFailsWithACode) {
       const bool isSelect = text.rfind("select", 0) == 0;
       const bool ok = isSelect ? query(part).empty() || query(part).front().rfind("error", 0) != 0
                                : execute(db, part, services);
-      if (!ok && !isSelect) EXPECT_GE(db.errorCode(), 200) << part;
-      if (isSelect && !ok) EXPECT_GE(db.errorCode(), 200) << part;
+      if (!ok) {
+        EXPECT_GE(db.errorCode(), 200) << part;
+      }
       run("rollback");
     }
   }
@@ -519,7 +520,9 @@ TEST_F(Sql, ACursorRowCanBeChangedAgainUnlessItMovedOutOfReach) {
     ASSERT_NE(cursor, nullptr) << db.errorMessage();
     ASSERT_TRUE(cursor->update({{c.field, c.field ? "first" : "40"}})) << c.statement << db.errorMessage();
     EXPECT_EQ(cursor->update({{c.field, c.field ? "second" : "41"}}), c.again) << c.statement;
-    if (!c.again) EXPECT_EQ(db.errorCode(), 2003);
+    if (!c.again) {
+      EXPECT_EQ(db.errorCode(), 2003);
+    }
     cursor.reset();
     const std::string table = isPeople ? "people" : "loose";
     const std::string column = isPeople ? (c.field ? "name" : "id") : "w";
