@@ -106,16 +106,27 @@ class RowCursor {
   // The first call positions at the first row.
   bool next();
   uint32_t rowId() const;
+  // Stands on the row whose key (recordKey) is key; false when there is none.
+  bool seek(std::string_view key);
+  // The current row's record entry, for readers of single fields.
+  const uint8_t* entry() const { return cursor_->entry(); }
+  size_t entryLength() const { return cursor_->entryLength(); }
   // Values by column position in table().columns; BLOB columns read whole.
   bool value(size_t column, Value& value);
   bool deleteRow();
   // Replaces the given columns.  Checked before the old row is touched: on
   // error the row stays and the error is set.
   bool update(const Assignments& values);
+  // What update would check, writing nothing: the current row's key and the
+  // key it would have afterwards (the key against other rows is not checked).
+  bool checkUpdate(const Assignments& values, std::string& oldKey, std::string& newKey);
   // Performs the deferred inserts of moved rows.
   bool close();
 
  private:
+  bool prepare(const Assignments& given, std::vector<Value>& values, std::vector<bool>& replaced,
+               std::string& oldKey, std::string& newKey);
+
   Database& db_;
   const TableDef* def_ = nullptr;
   std::unique_ptr<Cursor> cursor_;

@@ -107,11 +107,22 @@ bool RowCursor::deleteRow() {
   return true;
 }
 
-bool RowCursor::update(const Assignments& given) {
-  db_.clearError();
+bool RowCursor::seek(std::string_view key) {
+  if (!def_) return false;
+  started_ = true;
+  bool exact = false;
+  if (!cursor_->seek(key, exact)) {
+    if (db_.pager().broken()) db_.storageError();
+    return false;
+  }
+  return exact;
+}
+
+bool RowCursor::prepare(const Assignments& given, std::vector<Value>& values, std::vector<bool>& replaced,
+                        std::string& oldKey, std::string& newKey) {
   const TableDef& t = *def_;
-  std::vector<Value> values(t.columns.size());
-  std::vector<bool> replaced(t.columns.size(), false);
+  values.assign(t.columns.size(), Value{});
+  replaced.assign(t.columns.size(), false);
   const uint8_t* e = cursor_->entry();
   const size_t len = cursor_->entryLength();
   for (size_t i = 0; i < t.columns.size(); ++i) {
@@ -125,7 +136,7 @@ bool RowCursor::update(const Assignments& given) {
     if (!db_.convert(*c, text, values[i])) return false;
     replaced[i] = true;
   }
-  std::string oldKey, newKey, record;
+  std::string record;
   cursor_->entryKey(oldKey);
   // Checked before anything is written: the size first (BLOB columns hold
   // 4-byte ids), then the key against other live rows and moved rows.
@@ -134,6 +145,25 @@ bool RowCursor::update(const Assignments& given) {
     if (replaced[i] && (sized[i].type == kLongChar || sized[i].type == kLongBinary)) sized[i].bytes.assign(4, '\0');
   if (!db_.buildRecord(t, sized, record)) return db_.setError(2006, "Insert failed: data too long");
   recordKey(reinterpret_cast<const uint8_t*>(record.data()), record.size(), t.key, newKey);
+  return true;
+}
+
+bool RowCursor::checkUpdate(const Assignments& given, std::string& oldKey, std::string& newKey) {
+  db_.clearError();
+  std::vector<Value> values;
+  std::vector<bool> replaced;
+  return prepare(given, values, replaced, oldKey, newKey);
+}
+
+bool RowCursor::update(const Assignments& given) {
+  db_.clearError();
+  const TableDef& t = *def_;
+  std::vector<Value> values;
+  std::vector<bool> replaced;
+  std::string oldKey, newKey, record;
+  if (!prepare(given, values, replaced, oldKey, newKey)) return false;
+  const uint8_t* e = cursor_->entry();
+  const size_t len = cursor_->entryLength();
   const bool moved = newKey != oldKey;
   if (moved && !t.key.empty()) {
     Cursor probe(*cursor_);

@@ -1,0 +1,116 @@
+#include "database/sqlcursor.h"
+
+namespace zv::db {
+
+namespace {
+
+bool noRow(Database& db) { return db.setError(2003, "No current row"); }
+
+}  // namespace
+
+TableCursor::TableCursor(Database& db, const TableDef& table, Filter filter, std::vector<ResultField> fields,
+                         SqlServices services)
+    : db_(db), rows_(db, table.name), filter_(std::move(filter)), fields_(std::move(fields)),
+      services_(std::move(services)) {
+  moveNext();
+  bof_ = eof_;
+}
+
+bool TableCursor::moveNext() {
+  if (eof_) return false;
+  while (rows_.next()) {
+    if (services_.background) services_.background();
+    const RowPart part{rows_.entry(), rows_.entryLength()};
+    if (filter_.empty() || filter_.matches(&part)) return true;
+  }
+  eof_ = true;
+  return false;
+}
+
+Value TableCursor::value(size_t field) {
+  Value v;
+  if (eof_ || field >= fields_.size()) return v;
+  rows_.value(size_t(fields_[field].position), v);
+  return v;
+}
+
+bool TableCursor::deleteRow() {
+  if (eof_) return noRow(db_);
+  return rows_.deleteRow();
+}
+
+bool TableCursor::update(const std::vector<std::pair<size_t, std::string>>& changes) {
+  if (eof_) return noRow(db_);
+  Assignments values;
+  for (auto& [field, text] : changes) {
+    if (field >= fields_.size()) return db_.setError(208, "Mismatched update fields");
+    values.push_back({rows_.table().columns[size_t(fields_[field].position)].name, text});
+  }
+  return rows_.update(values);
+}
+
+StoredCursor::StoredCursor(Database& db, std::vector<FromTable> from, std::vector<ResultField> fields,
+                           std::vector<size_t> keyCells, std::unique_ptr<Sorter> rows)
+    : db_(db), from_(std::move(from)), fields_(std::move(fields)), keyCells_(std::move(keyCells)),
+      sorted_(std::move(rows)) {
+  start();
+}
+
+StoredCursor::StoredCursor(Database& db, std::vector<ResultField> fields, std::vector<std::string> rows)
+    : db_(db), fields_(std::move(fields)), held_(std::move(rows)) {
+  start();
+}
+
+void StoredCursor::start() {
+  moveNext();
+  bof_ = eof_;
+}
+
+bool StoredCursor::moveNext() {
+  if (eof_) return false;
+  if (sorted_) {
+    if (sorted_->next(row_)) return true;
+    if (sorted_->failed()) db_.setError(2001, "Unable to read a temporary file");
+  } else if (next_ < held_.size()) {
+    row_ = RowView(reinterpret_cast<const uint8_t*>(held_[next_++].data()));
+    return true;
+  }
+  eof_ = true;
+  row_ = RowView();
+  return false;
+}
+
+Value StoredCursor::value(size_t field) {
+  if (eof_ || field >= fields_.size()) return Value{};
+  return row_.value(field);
+}
+
+bool StoredCursor::deleteRow() {
+  if (eof_) return noRow(db_);
+  if (keyCells_.empty()) return db_.setError(201, "Rows of an aggregate can't be changed");
+  if (from_.size() != 1) return db_.setError(201, "Rows of a join can't be deleted");
+  RowCursor rows(db_, from_[0].def->name);
+  if (!rows.seek(row_.bytes(keyCells_[0]))) return db_.errorCode() ? false : db_.setError(2003, "The row is gone");
+  return rows.deleteRow() && rows.close();
+}
+
+bool StoredCursor::update(const std::vector<std::pair<size_t, std::string>>& changes) {
+  if (eof_) return noRow(db_);
+  if (keyCells_.empty()) return db_.setError(201, "Rows of an aggregate can't be changed");
+  int table = -1;
+  for (auto& [field, text] : changes) {
+    if (field >= fields_.size() || fields_[field].table < 0 || (table >= 0 && fields_[field].table != table))
+      return db_.setError(208, "Mismatched update fields");
+    table = fields_[field].table;
+  }
+  if (table < 0) return true;
+  const TableDef& def = *from_[size_t(table)].def;
+  Assignments values;
+  for (auto& [field, text] : changes) values.push_back({def.columns[size_t(fields_[field].position)].name, text});
+  RowCursor rows(db_, def.name);
+  if (!rows.seek(row_.bytes(keyCells_[size_t(table)]))) return db_.errorCode() ? false : db_.setError(2003, "The row is gone");
+  if (!rows.update(values)) return false;
+  return rows.close();
+}
+
+}  // namespace zv::db

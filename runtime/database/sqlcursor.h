@@ -1,0 +1,85 @@
+// The result cursors of a SELECT.
+//
+// TableCursor walks one table as the caller moves, testing the condition on
+// each row, and changes rows through its own row cursor.  StoredCursor reads
+// rows that were gathered first (sorted, joined or aggregated); it changes a
+// table row by finding it again by its key, which each stored row carries
+// in a hidden cell per table.
+// Promises: both stand on their first row when made; reading a field never
+// fails silently (a BLOB that cannot be read sets the error); changes reach
+// only the table row behind the current row.
+// Asks of the engine: row cursors with seek, update and deleteRow.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "database/sql.h"
+#include "database/sqlbind.h"
+#include "database/sqlfilter.h"
+#include "database/sqlsort.h"
+
+namespace zv::db {
+
+struct ResultField {
+  std::string name;
+  int type = 0;
+  int table = -1;     // FROM table of a plain column; -1 for aggregates
+  int position = -1;  // in that table's columns
+};
+
+class TableCursor : public ResultCursor {
+ public:
+  TableCursor(Database& db, const TableDef& table, Filter filter, std::vector<ResultField> fields,
+              SqlServices services);
+  size_t fieldCount() const override { return fields_.size(); }
+  const std::string& fieldName(size_t i) const override { return fields_[i].name; }
+  int fieldType(size_t i) const override { return fields_[i].type; }
+  bool eof() const override { return eof_; }
+  bool bof() const override { return bof_; }
+  bool moveNext() override;
+  Value value(size_t field) override;
+  bool deleteRow() override;
+  bool update(const std::vector<std::pair<size_t, std::string>>& changes) override;
+
+ private:
+  Database& db_;
+  RowCursor rows_;
+  Filter filter_;
+  std::vector<ResultField> fields_;
+  SqlServices services_;
+  bool eof_ = false, bof_ = false;
+};
+
+class StoredCursor : public ResultCursor {
+ public:
+  // keyCells: per FROM table, the cell holding its row's key; empty when the
+  // rows cannot be changed (aggregated rows).
+  StoredCursor(Database& db, std::vector<FromTable> from, std::vector<ResultField> fields,
+               std::vector<size_t> keyCells, std::unique_ptr<Sorter> rows);
+  StoredCursor(Database& db, std::vector<ResultField> fields, std::vector<std::string> rows);
+  size_t fieldCount() const override { return fields_.size(); }
+  const std::string& fieldName(size_t i) const override { return fields_[i].name; }
+  int fieldType(size_t i) const override { return fields_[i].type; }
+  bool eof() const override { return eof_; }
+  bool bof() const override { return bof_; }
+  bool moveNext() override;
+  Value value(size_t field) override;
+  bool deleteRow() override;
+  bool update(const std::vector<std::pair<size_t, std::string>>& changes) override;
+
+ private:
+  void start();
+
+  Database& db_;
+  std::vector<FromTable> from_;
+  std::vector<ResultField> fields_;
+  std::vector<size_t> keyCells_;
+  std::unique_ptr<Sorter> sorted_;
+  std::vector<std::string> held_;
+  size_t next_ = 0;
+  RowView row_;
+  bool eof_ = false, bof_ = false;
+};
+
+}  // namespace zv::db

@@ -1,0 +1,159 @@
+#include "database/sqlscan.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "database/bytes.h"
+
+namespace zv::db {
+
+namespace {
+
+bool integral(int type) { return type == kSmallInt || type == kInteger; }
+bool textual(int type) { return type == kChar || type == kTimestamp || type == kRaw; }
+
+// The bytes under which "=" finds a value: integers by value, text as is.
+bool hashKey(const RowPart& part, const BoundColumn& column, std::string& key) {
+  Field f;
+  if (!findField(part.entry, part.length, column.index, f)) return false;
+  key.clear();
+  if (integral(f.type)) {
+    const auto* b = reinterpret_cast<const uint8_t*>(f.value.data());
+    int64_t v = 0;
+    if (f.type == kSmallInt && f.value.size() == 2) v = int16_t(get16(b));
+    if (f.type == kInteger && f.value.size() == 4) v = int32_t(get32(b));
+    key.push_back('i');
+    key.append(reinterpret_cast<const char*>(&v), sizeof v);
+  } else if (textual(f.type)) {
+    key.push_back('t');
+    key.append(f.value);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// One table after the first, held in memory.
+struct Level {
+  std::string arena;
+  std::vector<uint32_t> starts;  // entry offsets; lengths follow from the next
+  std::vector<uint32_t> all;
+  bool hashed = false;
+  BoundColumn probe;  // of an earlier table
+  std::unordered_map<std::string, std::vector<uint32_t>> buckets;
+  const std::vector<uint32_t>* list = nullptr;
+  size_t at = 0;
+
+  RowPart part(uint32_t i) const {
+    const uint32_t end = i + 1 < starts.size() ? starts[i + 1] : uint32_t(arena.size());
+    return {reinterpret_cast<const uint8_t*>(arena.data()) + starts[i], end - starts[i]};
+  }
+};
+
+// Predicates that must hold and read only table t (and, for a join
+// predicate, also "with" if it is not -1).
+bool onlyTable(const BoundPredicate& p, int t) {
+  return p.column.table == t && (!p.valueIsColumn || p.other.table == t);
+}
+
+}  // namespace
+
+bool scanRows(Database& db, const std::vector<FromTable>& from, const Filter& filter,
+              const SqlServices& services, const RowSink& sink) {
+  const int n = int(from.size());
+  const std::vector<size_t> must = filter.conjuncts();
+  std::vector<RowPart> parts(static_cast<size_t>(n));
+  std::vector<Level> levels(static_cast<size_t>(n));
+  std::vector<std::vector<size_t>> local(static_cast<size_t>(n));
+  for (size_t i : must)
+    for (int t = 0; t < n; ++t)
+      if (onlyTable(filter.predicates[i], t)) local[size_t(t)].push_back(i);
+  auto passes = [&](int t) {
+    for (size_t i : local[size_t(t)])
+      if (!filter.test(i, parts.data())) return false;
+    return true;
+  };
+
+  for (int t = 1; t < n; ++t) {
+    Level& level = levels[size_t(t)];
+    BoundColumn own;
+    for (size_t i : must) {
+      const BoundPredicate& p = filter.predicates[i];
+      if (p.op != kEqual || !p.valueIsColumn) continue;
+      const bool sameKind = (integral(p.column.type) && integral(p.other.type)) ||
+                            (textual(p.column.type) && textual(p.other.type));
+      if (!sameKind) continue;
+      if (p.column.table == t && p.other.table < t) {
+        own = p.column, level.probe = p.other, level.hashed = true;
+        break;
+      }
+      if (p.other.table == t && p.column.table < t) {
+        own = p.other, level.probe = p.column, level.hashed = true;
+        break;
+      }
+    }
+    RowCursor rows(db, from[size_t(t)].def->name);
+    if (!rows.valid()) return false;
+    std::string key;
+    while (rows.next()) {
+      if (services.background) services.background();
+      parts[size_t(t)] = {rows.entry(), rows.entryLength()};
+      if (!passes(t)) continue;
+      const uint32_t index = uint32_t(level.starts.size());
+      if (level.hashed) {
+        if (!hashKey(parts[size_t(t)], own, key)) continue;
+        level.buckets[key].push_back(index);
+      } else {
+        level.all.push_back(index);
+      }
+      level.starts.push_back(uint32_t(level.arena.size()));
+      level.arena.append(reinterpret_cast<const char*>(rows.entry()), rows.entryLength());
+    }
+    if (db.errorCode()) return false;
+  }
+
+  RowCursor first(db, from[0].def->name);
+  if (!first.valid()) return false;
+  std::string key;
+  static const std::vector<uint32_t> kNone;
+  while (first.next()) {
+    if (services.background) services.background();
+    parts[0] = {first.entry(), first.entryLength()};
+    if (!passes(0)) continue;
+    int t = 1;
+    auto start = [&](int level) {
+      Level& l = levels[size_t(level)];
+      l.at = 0;
+      if (!l.hashed) {
+        l.list = &l.all;
+      } else if (!hashKey(parts[size_t(l.probe.table)], l.probe, key)) {
+        l.list = &kNone;
+      } else {
+        auto it = l.buckets.find(key);
+        l.list = it == l.buckets.end() ? &kNone : &it->second;
+      }
+    };
+    if (n == 1) {
+      if (filter.matches(parts.data()) && !sink(parts.data())) return false;
+      continue;
+    }
+    start(1);
+    while (t >= 1) {
+      Level& l = levels[size_t(t)];
+      if (l.at == l.list->size()) {
+        --t;
+        continue;
+      }
+      parts[size_t(t)] = l.part((*l.list)[l.at++]);
+      if (t + 1 < n) {
+        start(++t);
+      } else if (filter.matches(parts.data()) && !sink(parts.data())) {
+        return false;
+      }
+    }
+  }
+  return db.errorCode() == 0;
+}
+
+}  // namespace zv::db
