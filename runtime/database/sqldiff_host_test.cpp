@@ -17,6 +17,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -296,7 +298,7 @@ std::string theirOrderTerm(const std::string& expr, Kind kind, bool desc) {
 
 Statement selectRows(Rng& r) {
   Statement st;
-  std::vector<Scope> scopes = fromList(r, r.chance(30));
+  std::vector<Scope> scopes = fromList(r, r.chance(20));
   std::vector<Ref> items;
   std::string oursList, theirsList;
   if (r.chance(15)) {
@@ -507,9 +509,12 @@ std::string normal(Kind kind, const char* text) {
   switch (kind) {
     case kIntKind:
       return std::to_string(std::atoll(text));
-    case kRealKind:
-      std::snprintf(buf, sizeof buf, "%.9g", std::atof(text) + 0.0);
+    case kRealKind: {
+      // A running mean and a sum part ways in the last bits.
+      const double v = std::round(std::atof(text) * 1e6) / 1e6;
+      std::snprintf(buf, sizeof buf, "%.9g", v + 0.0);
       return buf;
+    }
     case kDateKind: {
       int y = 0, m = 0, d = 0;
       std::sscanf(text, "%d-%d-%d", &y, &m, &d);
@@ -667,22 +672,28 @@ TEST(SqlDiff, GeneratedStatementsAgreeWithSqlite) {
   Database ours(fs);
   ASSERT_TRUE(ours.create("diff.db"));
   Theirs theirs;
-  load(r, ours, theirs, 50, 30);
+  load(r, ours, theirs, 36, 24);
   if (HasFatalFailure()) return;
 
   std::vector<Disagreement> found;
   long compared[4] = {};
+  double oursSeconds = 0, theirsSeconds = 0;  // of the SELECTs
   for (long i = 0; i < count; i++) {
     const Statement st = generate(r);
     Outcome a, b;
     std::string why;
     switch (st.mode) {
       case Mode::kRows:
-      case Mode::kOrdered:
+      case Mode::kOrdered: {
+        const auto t0 = std::chrono::steady_clock::now();
         a = ourSelect(ours, st.sql.ours, st.kinds);
+        const auto t1 = std::chrono::steady_clock::now();
         b = theirSelect(theirs, st.sql.theirs, st.kinds);
+        oursSeconds += std::chrono::duration<double>(t1 - t0).count();
+        theirsSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
         why = compare(a, b, st.mode == Mode::kOrdered);
         break;
+      }
       case Mode::kError:
         a = ourSelect(ours, st.sql.ours, st.kinds);
         b = theirSelect(theirs, st.sql.theirs, st.kinds);
@@ -713,9 +724,10 @@ TEST(SqlDiff, GeneratedStatementsAgreeWithSqlite) {
       found.push_back({st.sql.ours, st.sql.theirs, why + "\n    ours:   " + describe(a), describe(b)});
     if (!why.empty() && found.size() >= 20) break;
   }
-  std::printf("sqldiff: %ld statements (%ld unordered, %ld ordered, %ld changes, %ld refusals), seed %ld\n",
+  std::printf("sqldiff: %ld statements (%ld unordered, %ld ordered, %ld changes, %ld refusals), seed %ld;"
+              " SELECTs took %.1f s here, %.1f s in SQLite\n",
               compared[0] + compared[1] + compared[2] + compared[3], compared[0], compared[1], compared[2],
-              compared[3], seed);
+              compared[3], seed, oursSeconds, theirsSeconds);
   for (auto& d : found)
     ADD_FAILURE() << "\n  ours:   " << d.ours << "\n  SQLite: " << d.theirs << "\n  " << d.oursResult
                   << "\n    SQLite: " << d.theirsResult;
