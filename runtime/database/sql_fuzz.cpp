@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -145,11 +146,13 @@ std::string grammar(Choices& c) {
   return s;
 }
 
-using Snapshot = std::vector<std::vector<std::string>>;
+// Every table's rows by table name (a rollback may list the tables in
+// another order).
+using Snapshot = std::map<std::string, std::vector<std::string>>;
 
 Snapshot snapshot(Database& db) {
   Snapshot s;
-  for (auto& t : db.tables()) s.push_back(dumpRows(db, t.name));
+  for (auto& t : db.tables()) s[t.name] = dumpRows(db, t.name);
   return s;
 }
 
