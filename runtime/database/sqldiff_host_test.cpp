@@ -69,10 +69,12 @@ const Table kT2 = {"t2",
                    {0}};
 const Table* const kTables[] = {&kT1, &kT2};
 
-// Mixed case, duplicates, digits, the empty text and a quote.
+// Mixed case, duplicates, digits, the empty text, a quote, accented letters.
 const char* const kWords[] = {"abc", "ABC", "Abc", "aBc", "abd", "ab", "b",  "B",    "ba",   "a1", "A1",
                               "1a",  "zeta", "Zeta", "ZETA", "",  "x",  "X", "mm",   "Mm",   "it's", "a",
-                              "A",   "abcd", "Abcd", "z",    "9", "10", "ab1", "bA", "BA", "a_b", "A_B", "a^"};
+                              "A",   "abcd", "Abcd", "z",    "9", "10", "ab1", "bA", "BA", "a_b", "A_B", "a^",
+                              // Mac Roman letters with diacritics, which sort beside their base letters
+                              "\x80", "\x80" "bc", "\x8a" "bc", "a\x8a", "\x87"};
 const char* const kPatterns[] = {"a%", "A%", "%", "_", "__", "%b%", "a_c", "A_c", "%c", "%C", "a%d", "%'%",
                                  "_b%", "z%", "Z%", "%a", "", "abc", "%1", "1%", "_%_", "%%b"};
 const double kReals[] = {-2.5, -1, 0, 0.5, 1, 1.25, 2.5, 3, 10, 100.75};
