@@ -9,7 +9,9 @@
 // comparison that our rules make false for the column's type becomes 0, SUM
 // of nothing is 0.  Rows compare as multisets, and in order where ORDER BY
 // or GROUP BY fixes it.  UPDATE and DELETE are compared by their success and
-// the table's rows afterwards, then rolled back on both sides.
+// the table's rows afterwards, then rolled back on both sides; so are the
+// rows deleted or updated through a result cursor, against SQLite's DELETE or
+// UPDATE with the same condition.
 //
 // ZV_SQLDIFF_STATEMENTS sets the number of statements (default 10,000) and
 // ZV_SQLDIFF_SEED the seed.
@@ -258,13 +260,17 @@ Sql condition(Rng& r, const std::vector<Scope>& scopes) {
   return out;
 }
 
-enum class Mode { kRows, kOrdered, kMutation, kError };
+enum class Mode { kRows, kOrdered, kMutation, kError, kCursor };
 
 struct Statement {
   Sql sql;
   Mode mode = Mode::kRows;
   std::vector<Kind> kinds;  // of the result columns
   const Table* changed = nullptr;  // for a mutation
+  // Through a result cursor: each row deleted, or its first field set to
+  // this text.
+  bool cursorUpdate = false;
+  std::string newValue;
 };
 
 std::vector<Scope> fromList(Rng& r, bool join) {
@@ -461,11 +467,40 @@ Statement refused(Rng& r) {
   return st;
 }
 
+// A SELECT of one table whose every row is deleted, or updated in a
+// non-key column, through its result cursor; SQLite's side is the DELETE or
+// UPDATE with the same condition.
+Statement cursorChange(Rng& r) {
+  Statement st;
+  st.mode = Mode::kCursor;
+  const Table* t = kTables[r.chance(65) ? 0 : 1];
+  st.changed = t;
+  std::vector<Scope> scopes = {{t, t->name, false}};
+  const Col* target = &t->cols[1 + r.below(int(t->cols.size()) - 1)];
+  while (target->kind == kBoolKind) target = &t->cols[1 + r.below(int(t->cols.size()) - 1)];
+  const Col& other = t->cols[r.below(int(t->cols.size()))];
+  st.cursorUpdate = r.chance(50);
+  st.sql.ours = kw(r, "select") + " " + target->name + ", " + other.name + " " + kw(r, "from") + " " + t->name;
+  Literal v = randomValue(r, target->kind, target->type);
+  st.newValue = v.ours;
+  const std::string theirValue = target->kind == kTextKind || target->kind == kDateKind ? sqlQuoted(v.theirs) : v.theirs;
+  st.sql.theirs = st.cursorUpdate ? std::string("UPDATE ") + t->name + " SET " + target->name + " = " + theirValue
+                                  : std::string("DELETE FROM ") + t->name;
+  if (r.chance(80)) {
+    Sql c = condition(r, scopes);
+    st.sql.ours += " " + kw(r, "where") + " " + c.ours;
+    st.sql.theirs += " WHERE " + c.theirs;
+  }
+  if (r.chance(30)) st.sql.ours += " " + kw(r, "order") + " " + kw(r, "by") + " " + other.name + " " + kw(r, "desc");
+  return st;
+}
+
 Statement generate(Rng& r) {
   const int roll = r.below(100);
   if (roll < 55) return selectRows(r);
-  if (roll < 78) return selectAggregate(r);
-  if (roll < 98) return mutation(r);
+  if (roll < 75) return selectAggregate(r);
+  if (roll < 90) return mutation(r);
+  if (roll < 98) return cursorChange(r);
   return refused(r);
 }
 
@@ -678,7 +713,7 @@ TEST(SqlDiff, GeneratedStatementsAgreeWithSqlite) {
   if (HasFatalFailure()) return;
 
   std::vector<Disagreement> found;
-  long compared[4] = {};
+  long compared[5] = {};
   double oursSeconds = 0, theirsSeconds = 0;  // of the SELECTs
   for (long i = 0; i < count; i++) {
     const Statement st = generate(r);
@@ -701,9 +736,18 @@ TEST(SqlDiff, GeneratedStatementsAgreeWithSqlite) {
         b = theirSelect(theirs, st.sql.theirs, st.kinds);
         if (a.ok || b.ok) why = "expected both to refuse";
         break;
-      case Mode::kMutation: {
+      case Mode::kMutation:
+      case Mode::kCursor: {
         ASSERT_TRUE(theirs.exec("BEGIN"));
-        a.ok = execute(ours, st.sql.ours);
+        if (st.mode == Mode::kMutation) {
+          a.ok = execute(ours, st.sql.ours);
+        } else {
+          auto cursor = select(ours, st.sql.ours);
+          a.ok = cursor != nullptr;
+          for (bool more = a.ok && !cursor->bof() && !cursor->eof(); more; more = cursor->moveNext())
+            a.ok &= st.cursorUpdate ? cursor->update({{0, st.newValue}}) : cursor->deleteRow();
+          a.ok &= ours.errorCode() == 0;
+        }
         if (!a.ok) a.error = ourError(ours);
         b.ok = theirs.exec(st.sql.theirs);
         if (!b.ok) b.error = sqlite3_errmsg(theirs.db);
@@ -726,10 +770,10 @@ TEST(SqlDiff, GeneratedStatementsAgreeWithSqlite) {
       found.push_back({st.sql.ours, st.sql.theirs, why + "\n    ours:   " + describe(a), describe(b)});
     if (!why.empty() && found.size() >= 20) break;
   }
-  std::printf("sqldiff: %ld statements (%ld unordered, %ld ordered, %ld changes, %ld refusals), seed %ld;"
-              " SELECTs took %.1f s here, %.1f s in SQLite\n",
-              compared[0] + compared[1] + compared[2] + compared[3], compared[0], compared[1], compared[2],
-              compared[3], seed, oursSeconds, theirsSeconds);
+  std::printf("sqldiff: %ld statements (%ld unordered, %ld ordered, %ld changes, %ld refusals, %ld changes through"
+              " a cursor), seed %ld; SELECTs took %.1f s here, %.1f s in SQLite\n",
+              compared[0] + compared[1] + compared[2] + compared[3] + compared[4], compared[0], compared[1],
+              compared[2], compared[3], compared[4], seed, oursSeconds, theirsSeconds);
   for (auto& d : found)
     ADD_FAILURE() << "\n  ours:   " << d.ours << "\n  SQLite: " << d.theirs << "\n  " << d.oursResult
                   << "\n    SQLite: " << d.theirsResult;
