@@ -69,7 +69,13 @@ const Table kT2 = {"t2",
                     {"t", kChar, kTextKind, "TEXT"},
                     {"h", kDouble, kRealKind, "REAL"}},
                    {0}};
-const Table* const kTables[] = {&kT1, &kT2};
+// Long texts, enough of them that a sort writes several runs and merges them.
+const Table kT3 = {"t3",
+                   {{"id", kInteger, kIntKind, "INTEGER"},
+                    {"w", kChar, kTextKind, "TEXT"},
+                    {"k", kSmallInt, kIntKind, "INTEGER"}},
+                   {}};
+const Table* const kTables[] = {&kT1, &kT2, &kT3};
 
 // Mixed case, duplicates, digits, the empty text, a quote, accented letters.
 const char* const kWords[] = {"abc", "ABC", "Abc", "aBc", "abd", "ab", "b",  "B",    "ba",   "a1", "A1",
@@ -276,7 +282,7 @@ struct Statement {
 std::vector<Scope> fromList(Rng& r, bool join) {
   std::vector<Scope> scopes;
   if (!join) {
-    const Table* t = kTables[r.chance(70) ? 0 : 1];
+    const Table* t = r.chance(6) ? &kT3 : kTables[r.chance(70) ? 0 : 1];
     const bool alias = r.chance(20);
     scopes.push_back({t, alias ? "q" : t->name, alias});
     return scopes;
@@ -636,7 +642,7 @@ std::vector<Kind> kindsOf(const Table& t) {
 }
 
 // Rows of both tables: duplicates, NULLs, mixed case.
-void load(Rng& r, Database& ours, Theirs& theirs, int rows1, int rows2) {
+void load(Rng& r, Database& ours, Theirs& theirs, const int (&rows)[3]) {
   for (const Table* t : kTables) {
     std::vector<ColumnDef> defs;
     std::string create = std::string("CREATE TABLE ") + t->name + " (";
@@ -649,7 +655,7 @@ void load(Rng& r, Database& ours, Theirs& theirs, int rows1, int rows2) {
     ASSERT_TRUE(theirs.exec(create + ")")) << sqlite3_errmsg(theirs.db);
   }
   for (const Table* t : kTables) {
-    const int count = t == &kT1 ? rows1 : rows2;
+    const int count = rows[t == &kT1 ? 0 : t == &kT2 ? 1 : 2];
     for (int i = 0; i < count; i++) {
       Assignments values;
       std::string names, literals;
@@ -659,6 +665,7 @@ void load(Rng& r, Database& ours, Theirs& theirs, int rows1, int rows2) {
         if (c == 0) v = t->key.empty() ? Literal{std::to_string(i % (count * 2 / 3)), ""} : Literal{std::to_string(i * 3), ""};
         else if (r.chance(15)) continue;
         if (c == 0) v.theirs = v.ours;
+        if (t == &kT3 && c == 1) v.ours = v.theirs = v.ours + std::string(size_t(500 + 300 * r.below(2)), r.chance(50) ? '.' : 'z');
         values.push_back({col.name, v.ours});
         names += std::string(names.empty() ? "" : ", ") + col.name;
         literals += std::string(literals.empty() ? "" : ", ") +
@@ -679,7 +686,7 @@ struct Disagreement {
 std::string describe(const Outcome& o, size_t limit = 12) {
   if (!o.ok) return "error: " + o.error;
   std::string s = std::to_string(o.rows.size()) + " rows";
-  for (size_t i = 0; i < o.rows.size() && i < limit; i++) s += "\n      [" + o.rows[i] + "]";
+  for (size_t i = 0; i < o.rows.size() && i < limit; i++) s += "\n      [" + o.rows[i].substr(0, 160) + "]";
   if (o.rows.size() > limit) s += "\n      ...";
   return s;
 }
@@ -709,7 +716,7 @@ TEST(SqlDiff, GeneratedStatementsAgreeWithSqlite) {
   Database ours(fs);
   ASSERT_TRUE(ours.create("diff.db"));
   Theirs theirs;
-  load(r, ours, theirs, 36, 24);
+  load(r, ours, theirs, {36, 24, 240});
   if (HasFatalFailure()) return;
 
   std::vector<Disagreement> found;
