@@ -13,6 +13,7 @@ Pager::Pager(FileSystem& fs) : fs_(fs) {}
 Pager::~Pager() { close(); }
 
 bool Pager::fail(const std::string& why) {
+  ++failures_;
   error_ = why;
   return false;
 }

@@ -90,6 +90,9 @@ class Pager {
   void rememberRoot(const std::string& name, uint32_t root) { roots_[name] = root; }
 
   const std::string& error() const { return error_; }
+  // Counts every failure, so a caller can tell a step that failed from one
+  // that reached the end.
+  uint32_t failures() const { return failures_; }
   bool setError(const std::string& why) { return fail(why); }
   FileSystem& files() { return fs_; }
 
@@ -114,6 +117,7 @@ class Pager {
   bool readOnly_ = false;
   bool broken_ = false;
   std::string error_;
+  uint32_t failures_ = 0;
 
   uint32_t nextId_ = 1;
   uint32_t catalogRoot_ = 0;

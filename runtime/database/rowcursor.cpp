@@ -62,9 +62,12 @@ RowCursor::~RowCursor() { close(); }
 
 bool RowCursor::next() {
   if (!def_) return false;
+  const uint32_t failures = db_.pager().failures();
   const bool more = started_ ? cursor_->next() : cursor_->first();
   started_ = true;
-  if (!more && db_.pager().broken()) db_.storageError();
+  // A damaged page ends the walk like the last row does; only the pager
+  // tells them apart.
+  if (!more && (db_.pager().broken() || db_.pager().failures() != failures)) db_.storageError();
   return more;
 }
 

@@ -37,6 +37,7 @@ struct Sql : ::testing::Test {
       }
       rows.push_back(row);
     }
+    if (db.errorCode()) rows.push_back("error " + std::to_string(db.errorCode()) + ": " + db.errorMessage());
     return rows;
   }
   std::string failure(const std::string& statement, bool isSelect) {
@@ -227,10 +228,18 @@ TEST_F(Sql, PredicatesFollowTheColumnType) {
 TEST_F(Sql, UpdateAndDeleteFilterAsSelectDoes) {
   people();
   run("commit");
-  const char* wheres[] = {"name like 'a%'", "name is null", "name not like 'a%'", "n = 10 and name <> 'ABC' or id = 5",
-                          "name >= 'b'"};
-  for (const char* where : wheres) {
-    Rows chosen = query(std::string("select id from people where ") + where);
+  const struct {
+    const char* where;
+    Rows chosen;
+  } cases[] = {
+      {"name like 'a%'", {"1"}},
+      {"name is null", {"5"}},
+      {"name not like 'a%'", {"2", "3", "4"}},
+      {"n = 10 and name <> 'ABC' or id = 5", {"4"}},
+      {"name >= 'b'", {"2", "4"}},
+  };
+  for (auto& [where, chosen] : cases) {
+    EXPECT_EQ(query(std::string("select id from people where ") + where), chosen) << where;
     run(std::string("update people set score = 99 where ") + where);
     EXPECT_EQ(query("select id from people where score = 99"), chosen) << where;
     run("update people set score = 0");
@@ -240,6 +249,308 @@ TEST_F(Sql, UpdateAndDeleteFilterAsSelectDoes) {
     EXPECT_EQ(left.size() + chosen.size(), 5u) << where;
     run("rollback");
   }
+}
+
+TEST_F(Sql, OrderByNameNumberAndDirectionWithTheTieBreak) {
+  people();
+  EXPECT_EQ(query("select id from people order by name"), (Rows{"5", "3", "1", "2", "4"}));
+  EXPECT_EQ(query("select id, name from people order by 2 desc"), (Rows{"4|it's", "2|b", "1|abc", "3|ABC", "5|NULL"}));
+  EXPECT_EQ(query("select id from people order by n desc, score asc"), (Rows{"5", "2", "4", "1", "3"}));
+  EXPECT_EQ(query("select name from people order by n, id desc"), (Rows{"ABC", "it's", "abc", "b", "NULL"}));
+  // Equal keys fall back on the columns in order, so the result is the same
+  // whatever order the rows came in.
+  run("create table dup (k integer, v varchar)");
+  for (const char* v : {"b", "a", "c", "a"}) run(std::string("insert into dup (k, v) values (1, '") + v + "')");
+  EXPECT_EQ(query("select v from dup order by k"), (Rows{"a", "a", "b", "c"}));
+  // The sort column need not be shown; field names follow the select list.
+  auto c = select(db, "select people.name, score from people order by id desc", services);
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->fieldCount(), 2u);
+  EXPECT_EQ(c->fieldName(0), "people.name");
+  EXPECT_EQ(c->fieldName(1), "score");
+  EXPECT_EQ(c->fieldType(1), kDouble);
+  EXPECT_EQ(c->text(0), "");
+  EXPECT_TRUE(c->value(0).null);
+  c->moveNext();
+  EXPECT_EQ(c->text(0), "it's");
+}
+
+TEST_F(Sql, ExternalSortSpillsRunsAndMergesThemInOrder) {
+  run("create table big (id integer, word varchar, primary key (id))");
+  // 3,000 rows of about 60 bytes: several runs of 64,000 bytes.
+  std::vector<std::string> words;
+  for (int i = 0; i < 3000; ++i) {
+    std::string w = std::to_string((i * 7919) % 3001) + std::string(50, char('a' + i % 26));
+    words.push_back(w);
+    run("insert into big (id, word) values (" + std::to_string(i) + ", '" + w + "')");
+  }
+  long before = fs.operations();
+  Rows got = query("select word from big order by word desc");
+  EXPECT_GT(fs.operations() - before, 2) << "the runs went through temporary files";
+  ASSERT_EQ(got.size(), 3000u);
+  // Digits collate below letters and each word's digits differ, so plain
+  // byte order is the collation order here.
+  std::sort(words.begin(), words.end(), std::greater<>());
+  EXPECT_EQ(got, words);
+  // A temporary file that cannot be written fails the query with an error.
+  fs.failAfter(1);
+  EXPECT_EQ(query("select word from big order by word").front().substr(0, 10), "error 2001");
+  fs.noFaults();
+}
+
+TEST_F(Sql, GroupByAndAggregates) {
+  people();
+  run("insert into people (id, name, score, n) values (6, 'b', 7, 20)");
+  run("insert into people (id, name, n) values (7, 'b', 20)");
+  EXPECT_EQ(query("select count(*), sum(score), avg(score), min(score), max(n) from people"),
+            Rows{"7|14.5|3.625|1.5|30"});
+  EXPECT_EQ(query("select name, count(*), avg(score), sum(score), min(id) from people group by name"),
+            (Rows{"NULL|1|NULL|0|5", "ABC|1|3.5|3.5|3", "abc|1|1.5|1.5|1", "b|3|4.75|9.5|2", "it's|1|NULL|0|4"}));
+  EXPECT_EQ(query("select count(*) from people group by n"), (Rows{"1", "2", "3", "1"}));
+  EXPECT_EQ(query("select count(*), avg(name), max(score) from people where id > 100"), Rows{"0|NULL|NULL"});
+  EXPECT_EQ(query("select id, count(*) from people where id > 100"), Rows{"NULL|0"});
+  EXPECT_EQ(query("select count(*) from people where id > 100 group by n"), Rows{});
+  auto c = select(db, "select count(*), max(id) from people", services);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->fieldName(0), "count(*)");
+  EXPECT_EQ(c->fieldName(1), "max(id)");
+  EXPECT_EQ(c->fieldType(0), kInteger);
+  EXPECT_EQ(c->fieldType(1), kDouble);
+  EXPECT_FALSE(c->deleteRow());
+  EXPECT_EQ(db.errorCode(), 201);
+}
+
+TEST_F(Sql, JoinsMatchTheFilteredCrossProduct) {
+  run("create table a (id integer, tag varchar, primary key (id))");
+  run("create table b (ref integer, tag varchar, n smallint)");
+  for (int i = 0; i < 30; ++i)
+    run("insert into a (id, tag) values (" + std::to_string(i) + ", 't" + std::to_string(i % 4) + "')");
+  for (int i = 0; i < 40; ++i)
+    run("insert into b (ref, tag, n) values (" + std::to_string(i % 13) + ", 't" + std::to_string(i % 3) + "', " +
+        std::to_string(i % 5) + ")");
+  run("insert into b (tag) values ('t1')");
+  // The same join written so that no equality can drive a hash: the
+  // cross product filtered row by row.
+  const struct {
+    const char* hashed;
+    const char* plain;
+  } cases[] = {
+      {"a.id = b.ref", "a.id <= b.ref and a.id >= b.ref"},
+      {"b.ref = a.id and b.n > 2", "b.n > 2 and a.id >= b.ref and a.id <= b.ref"},
+      {"a.tag = b.tag and a.id < 5", "a.id < 5 and a.tag like b.tag"},
+      {"x.id = y.ref or y.n = 4", "y.n = 4 or x.id >= y.ref and x.id <= y.ref"},
+  };
+  for (auto& c : cases) {
+    const bool aliased = std::string(c.hashed).find("x.") != std::string::npos;
+    const std::string from = aliased ? " from a x, b y where " : " from a, b where ";
+    const std::string items = aliased ? "select x.id, y.ref, y.n, y.tag" : "select a.id, b.ref, b.n, b.tag";
+    Rows hashed = query(items + from + c.hashed);
+    Rows plain = query(items + from + c.plain);
+    EXPECT_EQ(hashed, plain) << c.hashed;
+    EXPECT_FALSE(hashed.empty()) << c.hashed;
+  }
+  EXPECT_EQ(query("select count(*) from a, b").front(), "1230");
+  EXPECT_EQ(query("select a.id, b.n from a, b where a.id = b.ref and b.n = 4 order by 1 desc, 2").front(), "11|4");
+  auto c = select(db, "select * from a, b where a.id = b.ref", services);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->fieldCount(), 5u);
+  EXPECT_EQ(c->fieldName(3), "tag");
+  EXPECT_FALSE(c->deleteRow());
+  ASSERT_TRUE(c->update({{4, "7"}})) << db.errorMessage();
+  EXPECT_FALSE(c->update({{0, "1"}, {4, "7"}}));
+  EXPECT_EQ(db.errorCode(), 208);
+  c.reset();
+  EXPECT_EQ(query("select count(*) from b where n = 7"), Rows{"1"});
+}
+
+TEST_F(Sql, CursorsChangeTheRowsBehindThem) {
+  people();
+  for (const char* statement : {"select id, name from people where id >= 2", "select id, name from people where id >= 2 order by name"}) {
+    run("commit");
+    auto c = select(db, statement, services);
+    ASSERT_NE(c, nullptr) << db.errorMessage();
+    EXPECT_FALSE(c->bof());
+    ASSERT_EQ(c->text(0), std::string(statement).find("order") != std::string::npos ? "5" : "2");
+    ASSERT_TRUE(c->deleteRow()) << db.errorMessage();
+    // A deleted row stays deleted: it can be neither changed nor deleted again.
+    EXPECT_FALSE(c->update({{1, "back"}}));
+    EXPECT_FALSE(c->deleteRow());
+    c->moveNext();
+    const std::string updated = c->text(0);
+    ASSERT_TRUE(c->update({{1, "changed"}})) << db.errorMessage();
+    while (!c->eof()) c->moveNext();
+    EXPECT_FALSE(c->moveNext());
+    EXPECT_FALSE(c->deleteRow());
+    c.reset();
+    EXPECT_EQ(query("select count(*) from people").front(), "4") << statement;
+    EXPECT_EQ(query("select id from people where name = 'changed'"), Rows{updated}) << statement;
+    run("rollback");
+  }
+  auto none = select(db, "select * from people where id > 99", services);
+  ASSERT_NE(none, nullptr);
+  EXPECT_TRUE(none->bof());
+  EXPECT_TRUE(none->eof());
+}
+
+TEST_F(Sql, UpdatesThatFailChangeNothing) {
+  people();
+  run("commit");
+  const Rows before = dumpRows(db, "people");
+  const struct {
+    const char* statement;
+    int code;
+  } cases[] = {
+      // The third row would take the key of a row that stays.
+      {"update people set id = 4 where id = 3", 2005},
+      // Two rows would end with the same key.
+      {"update people set id = 9 where id > 3", 2005},
+  };
+  for (auto& c : cases) {
+    EXPECT_FALSE(execute(db, c.statement, services)) << c.statement;
+    EXPECT_EQ(db.errorCode(), c.code) << c.statement;
+    EXPECT_EQ(dumpRows(db, "people"), before) << c.statement;
+  }
+  // One row of the two grows too long.
+  run("alter table people add note varchar");
+  run("update people set note = '" + std::string(3000, 'x') + "' where id = 2");
+  const Rows wide = dumpRows(db, "people");
+  EXPECT_FALSE(execute(db, "update people set score = 1, name = '" + std::string(7000, 'y') + "' where id < 3", services));
+  EXPECT_EQ(db.errorCode(), 2006);
+  EXPECT_EQ(dumpRows(db, "people"), wide);
+  // A key that moves to a free place, and rows that keep theirs, are
+  // each changed once.
+  run("update people set id = 50 where id = 1");
+  run("update people set n = 1");
+  EXPECT_EQ(query("select id, n from people"), (Rows{"2|1", "3|1", "4|1", "5|1", "50|1"}));
+}
+
+TEST_F(Sql, UpdateWithoutAKeyMeetsEachRowOnce) {
+  run("create table loose (v integer)");
+  for (int i = 0; i < 200; ++i) run("insert into loose (v) values (" + std::to_string(i) + ")");
+  run("update loose set v = 1000 where v < 150");
+  EXPECT_EQ(query("select count(*), min(v), max(v) from loose where v = 1000"), Rows{"150|1000|1000"});
+  EXPECT_EQ(query("select count(*) from loose"), Rows{"200"});
+}
+
+TEST_F(Sql, LongConditionsAndPatternsStayCheap) {
+  people();
+  std::string where = "id = 0";
+  for (int i = 1; i < 10000; ++i) where += (i % 2 ? " or id = " : " or id = ") + std::to_string(i % 7);
+  EXPECT_EQ(query("select id from people where " + where).size(), 5u);
+  EXPECT_TRUE(execute(db, "delete from people where " + where + " and id = 99", services));
+  std::string pattern;
+  for (int i = 0; i < 200; ++i) pattern += "%a";
+  pattern += "%b";
+  const std::string value(5000, 'a');
+  EXPECT_FALSE(likeMatch(value, pattern));
+  EXPECT_TRUE(likeMatch(value + "b", pattern));
+  const struct {
+    const char* value;
+    const char* pattern;
+    bool want;
+  } cases[] = {
+      {"", "", true},       {"", "%", true},        {"", "_", false},     {"abc", "abc", true},  {"abc", "ab", false},
+      {"abc", "a%", true},  {"abc", "%c", true},    {"abc", "%b%", true}, {"abc", "a_c", true}, {"abc", "a__c", false},
+      {"abc", "%%%", true}, {"aXbXc", "a%b%c", true}, {"ab", "a%b%c", false}, {"a%", "a%", true}, {"abc", "ABC", false},
+  };
+  for (auto& c : cases) EXPECT_EQ(likeMatch(c.value, c.pattern), c.want) << c.value << " like " << c.pattern;
+}
+
+TEST_F(Sql, TransactionsAndTheBackgroundTask) {
+  people();
+  run("commit");
+  run("insert into people (id) values (9)");
+  run("rollback");
+  EXPECT_EQ(query("select count(*) from people"), Rows{"5"});
+  int calls = 0;
+  services.background = [&] { ++calls; };
+  query("select id from people order by name");
+  EXPECT_EQ(calls, 5);
+}
+
+TEST_F(Sql, EveryPrefixOfAStatementRunsOrFailsWithACode) {
+  people();
+  run("commit");
+  const char* statements[] = {
+      "select people.id, count(*), sum(score), avg(n), min(name), max(id) from people p, people where p.id = people.n "
+      "and name like '%b_' or score is not null group by people.id",
+      "select * , p.* from [people] p where p.name not like 'x%' and n is null order by 2 desc, p.id asc, name",
+      "create table z (a char(10) not null, b long varbinary, c long varchar, primary key (a, c))",
+      "alter table people add extra double not null",
+      "insert into people (id, name, score) values (-12.5, 'it''s', 3)",
+      "update people set name = 'q', score = '2' where id >= 2 and name <> 'B' or n < 15",
+      "delete from people where name like '%' and id = n or score > 1",
+  };
+  for (const char* full : statements) {
+    const std::string text = full;
+    for (size_t n = 0; n <= text.size(); ++n) {
+      const std::string part = text.substr(0, n);
+      const bool isSelect = text.rfind("select", 0) == 0;
+      const bool ok = isSelect ? query(part).empty() || query(part).front().rfind("error", 0) != 0
+                               : execute(db, part, services);
+      if (!ok && !isSelect) EXPECT_GE(db.errorCode(), 200) << part;
+      if (isSelect && !ok) EXPECT_GE(db.errorCode(), 200) << part;
+      run("rollback");
+    }
+  }
+}
+
+TEST_F(Sql, ACursorRowCanBeChangedAgainUnlessItMovedOutOfReach) {
+  people();
+  run("create table loose (v integer, w varchar)");
+  run("insert into loose (v, w) values (1, 'a')");
+  run("insert into loose (v, w) values (2, 'b')");
+  run("commit");
+  const struct {
+    const char* statement;
+    size_t field;
+    bool again;  // a second change of the same row reaches it
+  } cases[] = {
+      {"select id, name from people where id = 2", 1, true},
+      {"select id, name from people where id = 2 order by name", 1, true},
+      {"select id, name from people where id = 2", 0, false},
+      {"select id, name from people where id = 2 order by name", 0, true},
+      {"select v, w from loose where v = 1", 1, false},
+      {"select v, w from loose where v = 1 order by w", 1, false},
+  };
+  for (auto& c : cases) {
+    const bool isPeople = std::string(c.statement).find("people") != std::string::npos;
+    auto cursor = select(db, c.statement, services);
+    ASSERT_NE(cursor, nullptr) << db.errorMessage();
+    ASSERT_TRUE(cursor->update({{c.field, c.field ? "first" : "40"}})) << c.statement << db.errorMessage();
+    EXPECT_EQ(cursor->update({{c.field, c.field ? "second" : "41"}}), c.again) << c.statement;
+    if (!c.again) EXPECT_EQ(db.errorCode(), 2003);
+    cursor.reset();
+    const std::string table = isPeople ? "people" : "loose";
+    const std::string column = isPeople ? (c.field ? "name" : "id") : "w";
+    const std::string want = c.again ? (c.field ? "second" : "41") : (c.field ? "first" : "40");
+    EXPECT_EQ(query("select count(*) from " + table + " where " + column + " = '" + want + "'"), Rows{"1"})
+        << c.statement;
+    EXPECT_EQ(query("select count(*) from " + table), Rows{isPeople ? "5" : "2"}) << c.statement;
+    run("rollback");
+  }
+}
+
+TEST_F(Sql, ADamagedTableFailsTheStatementInsteadOfEndingEarly) {
+  run("create table big (id integer, word varchar, primary key (id))");
+  for (int i = 0; i < 2000; ++i)
+    run("insert into big (id, word) values (" + std::to_string(i) + ", '" + std::string(40, 'w') + "')");
+  ASSERT_TRUE(db.close());
+  // The last page is a leaf of the table: give it a kind no page has.
+  auto& bytes = fs.bytes("t.db");
+  const size_t last = bytes.size() - 8192;
+  for (size_t i = 0; i < 4; ++i) bytes[last + i] = 0x5A;
+  ASSERT_TRUE(db.open("t.db")) << db.errorMessage();
+  for (const char* statement : {"select id from big where word = 'x'", "select id from big order by word",
+                                "select count(*) from big", "select a.id from big a, big b where a.id = b.id"}) {
+    auto rows = query(statement);
+    ASSERT_FALSE(rows.empty()) << statement;
+    EXPECT_EQ(rows.back().substr(0, 10), "error 2001") << statement;
+  }
+  EXPECT_FALSE(execute(db, "delete from big where id > 5", services));
+  EXPECT_EQ(db.errorCode(), 2001);
+  EXPECT_FALSE(execute(db, "update big set word = 'x'", services));
+  EXPECT_EQ(db.errorCode(), 2001);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ TableCursor::TableCursor(Database& db, const TableDef& table, Filter filter, std
 
 bool TableCursor::moveNext() {
   if (eof_) return false;
+  deleted_ = false;
   while (rows_.next()) {
     if (services_.background) services_.background();
     const RowPart part{rows_.entry(), rows_.entryLength()};
@@ -35,18 +36,22 @@ Value TableCursor::value(size_t field) {
 }
 
 bool TableCursor::deleteRow() {
-  if (eof_) return noRow(db_);
-  return rows_.deleteRow();
+  if (eof_ || deleted_) return noRow(db_);
+  deleted_ = rows_.deleteRow();
+  return deleted_;
 }
 
 bool TableCursor::update(const std::vector<std::pair<size_t, std::string>>& changes) {
-  if (eof_) return noRow(db_);
+  if (eof_ || deleted_) return noRow(db_);
   Assignments values;
   for (auto& [field, text] : changes) {
     if (field >= fields_.size()) return db_.setError(208, "Mismatched update fields");
     values.push_back({rows_.table().columns[size_t(fields_[field].position)].name, text});
   }
-  return rows_.update(values);
+  std::string oldKey, newKey;
+  if (!rows_.checkUpdate(values, oldKey, newKey) || !rows_.update(values)) return false;
+  deleted_ = newKey != oldKey;
+  return true;
 }
 
 StoredCursor::StoredCursor(Database& db, std::vector<FromTable> from, std::vector<ResultField> fields,
@@ -62,12 +67,16 @@ StoredCursor::StoredCursor(Database& db, std::vector<ResultField> fields, std::v
 }
 
 void StoredCursor::start() {
+  movedKeys_.assign(from_.size(), std::string());
+  gone_.assign(from_.size(), false);
   moveNext();
   bof_ = eof_;
 }
 
 bool StoredCursor::moveNext() {
   if (eof_) return false;
+  for (auto& k : movedKeys_) k.clear();
+  gone_.assign(gone_.size(), false);
   if (sorted_) {
     if (sorted_->next(row_)) return true;
     if (sorted_->failed()) db_.setError(2001, "Unable to read a temporary file");
@@ -90,7 +99,7 @@ bool StoredCursor::deleteRow() {
   if (keyCells_.empty()) return db_.setError(201, "Rows of an aggregate can't be changed");
   if (from_.size() != 1) return db_.setError(201, "Rows of a join can't be deleted");
   RowCursor rows(db_, from_[0].def->name);
-  if (!rows.seek(row_.bytes(keyCells_[0]))) return db_.errorCode() ? false : db_.setError(2003, "The row is gone");
+  if (!find(rows, 0)) return false;
   return rows.deleteRow() && rows.close();
 }
 
@@ -108,9 +117,20 @@ bool StoredCursor::update(const std::vector<std::pair<size_t, std::string>>& cha
   Assignments values;
   for (auto& [field, text] : changes) values.push_back({def.columns[size_t(fields_[field].position)].name, text});
   RowCursor rows(db_, def.name);
-  if (!rows.seek(row_.bytes(keyCells_[size_t(table)]))) return db_.errorCode() ? false : db_.setError(2003, "The row is gone");
-  if (!rows.update(values)) return false;
-  return rows.close();
+  std::string oldKey, newKey;
+  if (!find(rows, size_t(table)) || !rows.checkUpdate(values, oldKey, newKey) || !rows.update(values) ||
+      !rows.close())
+    return false;
+  if (newKey != oldKey && def.key.empty()) gone_[size_t(table)] = true;
+  else if (newKey != oldKey) movedKeys_[size_t(table)] = newKey;
+  return true;
+}
+
+bool StoredCursor::find(RowCursor& rows, size_t table) {
+  if (gone_[table]) return noRow(db_);
+  const std::string& moved = movedKeys_[table];
+  if (rows.seek(moved.empty() ? row_.bytes(keyCells_[table]) : std::string_view(moved))) return true;
+  return db_.errorCode() ? false : db_.setError(2003, "The row is gone");
 }
 
 }  // namespace zv::db

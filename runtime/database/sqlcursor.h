@@ -49,6 +49,9 @@ class TableCursor : public ResultCursor {
   std::vector<ResultField> fields_;
   SqlServices services_;
   bool eof_ = false, bof_ = false;
+  // The current row was deleted, or moved by an update to where the walk
+  // does not go; until the next move it cannot be changed.
+  bool deleted_ = false;
 };
 
 class StoredCursor : public ResultCursor {
@@ -70,6 +73,7 @@ class StoredCursor : public ResultCursor {
 
  private:
   void start();
+  bool find(RowCursor& rows, size_t table);
 
   Database& db_;
   std::vector<FromTable> from_;
@@ -79,6 +83,11 @@ class StoredCursor : public ResultCursor {
   std::vector<std::string> held_;
   size_t next_ = 0;
   RowView row_;
+  // Per table, the current row's key after an update moved it ("" when it
+  // did not), and whether it moved where its key cannot be known (a new row
+  // id in a table without a primary key).
+  std::vector<std::string> movedKeys_;
+  std::vector<bool> gone_;
   bool eof_ = false, bof_ = false;
 };
 

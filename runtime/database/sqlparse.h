@@ -43,7 +43,6 @@ struct SqlPredicate {
 struct SqlCondition {
   std::vector<SqlPredicate> predicates;
   std::vector<int> links;
-  bool empty() const { return predicates.empty(); }
 };
 
 enum SqlItemKind { kItemColumn = 0, kItemCount, kItemAverage, kItemSum, kItemMin, kItemMax };

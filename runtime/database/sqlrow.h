@@ -39,7 +39,6 @@ class RowView {
  public:
   RowView() = default;
   explicit RowView(const uint8_t* row) : row_(row) {}
-  const uint8_t* data() const { return row_; }
   uint32_t size() const { return word(0); }
   uint32_t cells() const { return word(1); }
   int type(size_t i) const { return row_[word(2 + i)]; }

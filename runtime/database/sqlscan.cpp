@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 
 #include "database/bytes.h"
 
@@ -35,24 +34,67 @@ bool hashKey(const RowPart& part, const BoundColumn& column, std::string& key) {
 }
 
 // One table after the first, held in memory.
+uint64_t hashOf(const std::string& key) {
+  uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : key) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+constexpr uint32_t kEnd = UINT32_MAX;
+
+// One table after the first, held in memory.  Hashed, its rows are chained
+// per bucket in table order; rows of another key that share a bucket are
+// passed over by their hash, and the condition decides the rest.
 struct Level {
   std::string arena;
   std::vector<uint32_t> starts;  // entry offsets; lengths follow from the next
-  std::vector<uint32_t> all;
   bool hashed = false;
   BoundColumn probe;  // of an earlier table
-  std::unordered_map<std::string, std::vector<uint32_t>> buckets;
-  const std::vector<uint32_t>* list = nullptr;
-  size_t at = 0;
+  std::vector<uint64_t> hashes;
+  std::vector<uint32_t> heads, chain;
+  uint64_t wanted = 0;
+  uint32_t at = kEnd;
 
   RowPart part(uint32_t i) const {
     const uint32_t end = i + 1 < starts.size() ? starts[i + 1] : uint32_t(arena.size());
     return {reinterpret_cast<const uint8_t*>(arena.data()) + starts[i], end - starts[i]};
   }
+  void index() {
+    size_t size = 16;
+    while (size < 2 * hashes.size()) size *= 2;
+    heads.assign(size, kEnd);
+    std::vector<uint32_t> tails(size, kEnd);
+    chain.assign(hashes.size(), kEnd);
+    for (uint32_t i = 0; i < hashes.size(); ++i) {
+      const size_t b = size_t(hashes[i]) & (size - 1);
+      (tails[b] == kEnd ? heads[b] : chain[tails[b]]) = i;
+      tails[b] = i;
+    }
+  }
+  // The first row (start) or the next one that may match.
+  void start(bool found, uint64_t hash) {
+    if (!hashed) {
+      at = starts.empty() ? kEnd : 0;
+      return;
+    }
+    wanted = hash;
+    at = found ? heads[size_t(hash) & (heads.size() - 1)] : kEnd;
+    skip();
+  }
+  void advance() {
+    if (!hashed) {
+      at = at + 1 < starts.size() ? at + 1 : kEnd;
+      return;
+    }
+    at = chain[at];
+    skip();
+  }
+  void skip() {
+    while (at != kEnd && hashes[at] != wanted) at = chain[at];
+  }
 };
 
-// Predicates that must hold and read only table t (and, for a join
-// predicate, also "with" if it is not -1).
+// Whether a predicate reads table t alone.
 bool onlyTable(const BoundPredicate& p, int t) {
   return p.column.table == t && (!p.valueIsColumn || p.other.table == t);
 }
@@ -100,23 +142,20 @@ bool scanRows(Database& db, const std::vector<FromTable>& from, const Filter& fi
       if (services.background) services.background();
       parts[size_t(t)] = {rows.entry(), rows.entryLength()};
       if (!passes(t)) continue;
-      const uint32_t index = uint32_t(level.starts.size());
       if (level.hashed) {
         if (!hashKey(parts[size_t(t)], own, key)) continue;
-        level.buckets[key].push_back(index);
-      } else {
-        level.all.push_back(index);
+        level.hashes.push_back(hashOf(key));
       }
       level.starts.push_back(uint32_t(level.arena.size()));
       level.arena.append(reinterpret_cast<const char*>(rows.entry()), rows.entryLength());
     }
     if (db.errorCode()) return false;
+    if (level.hashed) level.index();
   }
 
   RowCursor first(db, from[0].def->name);
   if (!first.valid()) return false;
   std::string key;
-  static const std::vector<uint32_t> kNone;
   while (first.next()) {
     if (services.background) services.background();
     parts[0] = {first.entry(), first.entryLength()};
@@ -124,15 +163,8 @@ bool scanRows(Database& db, const std::vector<FromTable>& from, const Filter& fi
     int t = 1;
     auto start = [&](int level) {
       Level& l = levels[size_t(level)];
-      l.at = 0;
-      if (!l.hashed) {
-        l.list = &l.all;
-      } else if (!hashKey(parts[size_t(l.probe.table)], l.probe, key)) {
-        l.list = &kNone;
-      } else {
-        auto it = l.buckets.find(key);
-        l.list = it == l.buckets.end() ? &kNone : &it->second;
-      }
+      const bool found = l.hashed && hashKey(parts[size_t(l.probe.table)], l.probe, key);
+      l.start(found, found ? hashOf(key) : 0);
     };
     if (n == 1) {
       if (filter.matches(parts.data()) && !sink(parts.data())) return false;
@@ -141,11 +173,12 @@ bool scanRows(Database& db, const std::vector<FromTable>& from, const Filter& fi
     start(1);
     while (t >= 1) {
       Level& l = levels[size_t(t)];
-      if (l.at == l.list->size()) {
+      if (l.at == kEnd) {
         --t;
         continue;
       }
-      parts[size_t(t)] = l.part((*l.list)[l.at++]);
+      parts[size_t(t)] = l.part(l.at);
+      l.advance();
       if (t + 1 < n) {
         start(++t);
       } else if (filter.matches(parts.data()) && !sink(parts.data())) {

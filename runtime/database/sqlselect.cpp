@@ -145,8 +145,11 @@ std::unique_ptr<ResultCursor> select(Database& db, std::string_view text, const 
     if (!c.key && (c.column.table < 0 || size_t(c.column.table) >= from.size()))
       return fail(db, (e.set(203, "Internal validation error"), e));
 
-  if (!aggregate && s.order.empty() && from.size() == 1)
-    return std::make_unique<TableCursor>(db, *from[0].def, std::move(filter), std::move(fields), services);
+  if (!aggregate && s.order.empty() && from.size() == 1) {
+    auto walk = std::make_unique<TableCursor>(db, *from[0].def, std::move(filter), std::move(fields), services);
+    if (db.errorCode()) return nullptr;
+    return walk;
+  }
 
   const size_t compared = cells.size();
   std::vector<size_t> keyCells;
@@ -194,8 +197,10 @@ std::unique_ptr<ResultCursor> select(Database& db, std::string_view text, const 
     if (sorter->failed()) db.setError(2001, "Unable to write a temporary file");
     return nullptr;
   }
-  return std::make_unique<StoredCursor>(db, std::move(from), std::move(fields), std::move(keyCells),
-                                        std::move(sorter));
+  auto stored = std::make_unique<StoredCursor>(db, std::move(from), std::move(fields), std::move(keyCells),
+                                               std::move(sorter));
+  if (db.errorCode()) return nullptr;
+  return stored;
 }
 
 }  // namespace zv::db

@@ -39,7 +39,6 @@ class Sorter {
   bool next(RowView& row);
   bool failed() const { return failed_; }
   size_t runsWritten() const { return runs_.size(); }
-  size_t rows() const { return rows_; }
 
  private:
   struct Run {
@@ -47,22 +46,29 @@ class Sorter {
   };
   struct Reader;
   int compare(const RowView& a, const RowView& b) const;
+  // A number whose order agrees with the first key's wherever the two
+  // differ; equal numbers leave the decision to compare().
+  uint64_t prefix(const RowView& row) const;
+  int comparePrefixed(uint64_t pa, const RowView& a, uint64_t pb, const RowView& b) const;
   void sortRun();
   bool spill();
   bool fill(Reader& r, void* into, size_t size);
   bool readRow(Reader& r);
   bool before(size_t a, size_t b) const;
-  void siftDown(size_t at);
+  void adjust(size_t winner);
 
   FileSystem& fs_;
   std::vector<SortKey> keys_;
   size_t tieCells_;
   bool sorting_;
   bool failed_ = false;
-  size_t rows_ = 0;
   // The run being gathered.
   std::string arena_;
-  std::vector<uint32_t> offsets_;
+  struct Entry {
+    uint64_t prefix;
+    uint32_t offset;
+  };
+  std::vector<Entry> offsets_;
   size_t runValues_ = 0;
   // Spilled runs.
   std::unique_ptr<File> file_;
@@ -72,7 +78,7 @@ class Sorter {
   bool inMemory_ = false;
   size_t memoryNext_ = 0;
   std::vector<std::unique_ptr<Reader>> readers_;
-  std::vector<size_t> heap_;  // reader indexes, the next row first
+  std::vector<size_t> tree_;  // reader indexes; tree_[0] has the next row
   size_t current_ = SIZE_MAX;
   bool done_ = false;
 };

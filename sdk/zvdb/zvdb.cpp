@@ -6,6 +6,9 @@
 //   zvdb create FILE [TABLE COLUMN:TYPE[:key][:notnull]...]
 //                               make a database, or add a table to one
 //   zvdb load FILE TABLE < TSV  insert rows; the first line names the columns
+//   zvdb sql FILE STATEMENT     run one statement; a SELECT prints a line of
+//                               field names, then its rows; an error prints
+//                               its code and message and exits 1
 //
 // In dumped and loaded text a field "\N" is NULL, and "\t", "\n", "\r" and
 // "\\" stand for a tab, line feed, carriage return and backslash.  A BLOB is
@@ -20,6 +23,8 @@
 
 #include "database/check.h"
 #include "database/engine.h"
+#include "database/sql.h"
+#include "database/sqltoken.h"
 
 using namespace zv::db;
 
@@ -36,6 +41,7 @@ int usage() {
                "       zvdb dump FILE [TABLE]\n"
                "       zvdb create FILE [TABLE COLUMN:TYPE[:key][:notnull]...]\n"
                "       zvdb load FILE TABLE < rows.tsv\n"
+               "       zvdb sql FILE STATEMENT\n"
                "types: smallint integer varchar float double date time boolean longvarchar longvarbinary\n");
   return 2;
 }
@@ -213,6 +219,36 @@ int load(const std::string& path, const std::string& table) {
   return 0;
 }
 
+int sql(const std::string& path, const std::string& statement) {
+  Database db;
+  if (!db.open(path)) return failed(db, path);
+  auto sqlFailed = [&] {
+    std::fprintf(stderr, "zvdb: %d %s\n", db.errorCode(), db.errorMessage().c_str());
+    db.rollback();
+    return 1;
+  };
+  if (Tokenizer(statement).next().is("select")) {
+    auto rows = select(db, statement);
+    if (!rows) return sqlFailed();
+    std::string line;
+    for (size_t i = 0; i < rows->fieldCount(); ++i) line += (i ? "\t" : "") + escape(rows->fieldName(i));
+    std::printf("%s\n", line.c_str());
+    for (; !rows->eof(); rows->moveNext()) {
+      line.clear();
+      for (size_t i = 0; i < rows->fieldCount(); ++i) {
+        const Value v = rows->value(i);
+        if (i) line += '\t';
+        line += v.null ? "\\N" : escape(valueText(v));
+      }
+      std::printf("%s\n", line.c_str());
+    }
+    if (db.errorCode()) return sqlFailed();
+  } else if (!execute(db, statement)) {
+    return sqlFailed();
+  }
+  return db.close() ? 0 : failed(db, path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -222,5 +258,6 @@ int main(int argc, char** argv) {
   if (cmd == "dump" && argc <= 4) return dump(path, argc == 4 ? argv[3] : "");
   if (cmd == "create") return create(path, argc - 3, argv + 3);
   if (cmd == "load" && argc == 4) return load(path, argv[3]);
+  if (cmd == "sql" && argc == 4) return sql(path, argv[3]);
   return usage();
 }
