@@ -277,6 +277,7 @@ struct Statement {
   // this text.
   bool cursorUpdate = false;
   std::string newValue;
+  bool shiftKey = false;  // each row's key moved up by 1000 instead
 };
 
 std::vector<Scope> fromList(Rng& r, bool join) {
@@ -492,6 +493,14 @@ Statement cursorChange(Rng& r) {
   const std::string theirValue = target->kind == kTextKind || target->kind == kDateKind ? sqlQuoted(v.theirs) : v.theirs;
   st.sql.theirs = st.cursorUpdate ? std::string("UPDATE ") + t->name + " SET " + target->name + " = " + theirValue
                                   : std::string("DELETE FROM ") + t->name;
+  // Keys moved forward, where a cursor that walks the key order meets them
+  // again.
+  if (!t->key.empty() && r.chance(40)) {
+    const char* key = t->cols[size_t(t->key[0])].name;
+    st.cursorUpdate = st.shiftKey = true;
+    st.sql.ours = kw(r, "select") + " " + key + ", " + other.name + " " + kw(r, "from") + " " + t->name;
+    st.sql.theirs = std::string("UPDATE ") + t->name + " SET " + key + " = " + key + " + 1000";
+  }
   if (r.chance(80)) {
     Sql c = condition(r, scopes);
     st.sql.ours += " " + kw(r, "where") + " " + c.ours;
@@ -752,7 +761,9 @@ TEST(SqlDiff, GeneratedStatementsAgreeWithSqlite) {
           auto cursor = select(ours, st.sql.ours);
           a.ok = cursor != nullptr;
           for (bool more = a.ok && !cursor->bof() && !cursor->eof(); more; more = cursor->moveNext())
-            a.ok &= st.cursorUpdate ? cursor->update({{0, st.newValue}}) : cursor->deleteRow();
+            a.ok &= !st.cursorUpdate ? cursor->deleteRow()
+                    : cursor->update({{0, st.shiftKey ? std::to_string(std::atol(cursor->text(0).c_str()) + 1000)
+                                                      : st.newValue}});
           a.ok &= ours.errorCode() == 0;
         }
         if (!a.ok) a.error = ourError(ours);
