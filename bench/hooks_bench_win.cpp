@@ -18,7 +18,8 @@ struct Base {
   virtual void* handler() = 0;
 };
 struct Leaf : Base {
-  void* handler() override { return this; }
+  // Kept out of line: a baseline the compiler inlines measures no call at all.
+  __attribute__((noinline)) void* handler() override { return this; }
 };
 
 char routines[5][20];

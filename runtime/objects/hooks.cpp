@@ -12,20 +12,6 @@ bool sameName(STRING a, STRING b) {
   return compareNameBytes(stringCView(a), stringLength(a), stringCView(b), stringLength(b)) == 0;
 }
 
-// The answers of findEventHandler by (class, event), for the main thread,
-// where events are raised.  Any change to a class's events, handlers or super
-// class advances the generation and so empties the cache: registering a
-// plug-in's handlers or RuntimeInit's linking can never leave a stale answer.
-struct CachedHandler {
-  const ClassRecord* cls;
-  const EventDeclaration* event;
-  void* routine;
-  uint32_t generation;
-};
-CachedHandler cache[1024];
-uint32_t generation = 1;
-const uint32_t cacheThread = sys::currentThreadId();
-
 void* lookUp(const ClassRecord* start, const EventDeclaration* e) {
   void* best = nullptr;
   for (const ClassRecord* c = start; c; c = c->super) {
@@ -41,19 +27,25 @@ void* lookUp(const ClassRecord* start, const EventDeclaration* e) {
 
 }  // namespace
 
-void handlersChanged() { ++generation; }
+// Registering a plug-in's handlers or RuntimeInit's linking advance the
+// generation, so they can never leave a stale answer in the cache.
+CachedHandler handlerCache[1024];
+uint32_t handlerGeneration = 1;
+const uint32_t handlerCacheThread = sys::currentThreadId();
 
-void* findEventHandler(const Object* o, const EventDeclaration* e) {
+void handlersChanged() { ++handlerGeneration; }
+
+void* findEventHandlerSlowly(const Object* o, const EventDeclaration* e) {
   if (!e) {
     failedAssertion(4, 4, "objects", 5512);
     return nullptr;
   }
   if (!o) return nullptr;
-  if (sys::currentThreadId() != cacheThread) return lookUp(o->cls, e);
+  if (sys::currentThreadId() != handlerCacheThread) return lookUp(o->cls, e);
   CachedHandler& slot =
-      cache[((reinterpret_cast<uintptr_t>(o->cls) >> 4) ^ (reinterpret_cast<uintptr_t>(e) >> 3)) & 1023];
-  if (slot.cls != o->cls || slot.event != e || slot.generation != generation)
-    slot = {o->cls, e, lookUp(o->cls, e), generation};
+      handlerCache[((reinterpret_cast<uintptr_t>(o->cls) >> 4) ^ (reinterpret_cast<uintptr_t>(e) >> 3)) & 1023];
+  if (slot.cls != o->cls || slot.event != e || slot.generation != handlerGeneration)
+    slot = {o->cls, e, lookUp(o->cls, e), handlerGeneration};
   return slot.routine;
 }
 

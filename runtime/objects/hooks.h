@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "callimage.h"
+#include "platform.h"
 #include "objects/object.h"
 
 namespace zv {
@@ -12,7 +13,30 @@ namespace zv {
 // declares e wins, and a class that redeclares an event of that name hides
 // the handlers below it.  Null when o is null or nothing handles e; a null e
 // is a failed assertion.
-void* findEventHandler(const Object* o, const EventDeclaration* e);
+//
+// Answers are cached by (class, event) for the main thread, where events are
+// raised; any change to a class's events, handlers or super class advances
+// the generation and so empties the cache.  The hit is inline: a raise asks
+// for its handler at every event.
+struct CachedHandler {
+  const ClassRecord* cls;
+  const EventDeclaration* event;
+  void* routine;
+  uint32_t generation;
+};
+extern CachedHandler handlerCache[1024];
+extern uint32_t handlerGeneration;
+extern const uint32_t handlerCacheThread;
+void* findEventHandlerSlowly(const Object* o, const EventDeclaration* e);
+
+inline void* findEventHandler(const Object* o, const EventDeclaration* e) {
+  if (o && e && sys::currentThreadId() == handlerCacheThread) {
+    const CachedHandler& slot =
+        handlerCache[((reinterpret_cast<uintptr_t>(o->cls) >> 4) ^ (reinterpret_cast<uintptr_t>(e) >> 3)) & 1023];
+    if (slot.cls == o->cls && slot.event == e && slot.generation == handlerGeneration) return slot.routine;
+  }
+  return findEventHandlerSlowly(o, e);
+}
 
 // Calls a handler with the object first; a Boolean result is the low byte.
 inline bool callBooleanHandler(void* routine, Object* o) { return uint8_t(callImage(routine, o)) != 0; }
