@@ -173,4 +173,29 @@ std::string storeDouble(double v) {
 }
 std::string storeTriple(int16_t a, int16_t b, int16_t c) { return storeInt16(a) + storeInt16(b) + storeInt16(c); }
 
+int64_t loadInteger(int type, std::string_view stored) {
+  const auto* b = reinterpret_cast<const uint8_t*>(stored.data());
+  if (type == kSmallInt && stored.size() == 2) return int16_t(get16(b));
+  if (type == kInteger && stored.size() == 4) return int32_t(get32(b));
+  return 0;
+}
+
+double loadNumber(int type, std::string_view stored) {
+  const auto* b = reinterpret_cast<const uint8_t*>(stored.data());
+  if (type == kSmallInt || type == kInteger) return double(loadInteger(type, stored));
+  if (type == kFloat && stored.size() == 4) {
+    const uint32_t bits = get32(b);
+    float v;
+    std::memcpy(&v, &bits, 4);
+    return v;
+  }
+  if (type == kDouble && stored.size() == 8) {
+    const uint64_t bits = uint64_t(get32(b)) << 32 | get32(b + 4);
+    double v;
+    std::memcpy(&v, &bits, 8);
+    return v;
+  }
+  return 0;
+}
+
 }  // namespace zv::db

@@ -83,4 +83,8 @@ std::string storeFloat(float v);
 std::string storeDouble(double v);
 std::string storeTriple(int16_t a, int16_t b, int16_t c);  // date, time
 
+// Reading them back; a value of another type or length reads as 0.
+int64_t loadInteger(int type, std::string_view stored);  // smallint, integer
+double loadNumber(int type, std::string_view stored);    // the four numeric types
+
 }  // namespace zv::db

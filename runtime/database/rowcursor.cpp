@@ -17,22 +17,14 @@ std::string valueText(const Value& v) {
       return v.bytes.size() == 2 ? std::to_string(int16_t(get16(b))) : std::string();
     case kInteger:
       return v.bytes.size() == 4 ? std::to_string(int32_t(get32(b))) : std::string();
-    case kFloat: {
+    case kFloat:
       if (v.bytes.size() != 4) return {};
-      uint32_t bits = get32(b);
-      float f;
-      std::memcpy(&f, &bits, 4);
-      std::snprintf(buf, sizeof buf, "%.9g", double(f));
+      std::snprintf(buf, sizeof buf, "%.9g", loadNumber(kFloat, v.bytes));
       return buf;
-    }
-    case kDouble: {
+    case kDouble:
       if (v.bytes.size() != 8) return {};
-      uint64_t bits = uint64_t(get32(b)) << 32 | get32(b + 4);
-      double d;
-      std::memcpy(&d, &bits, 8);
-      std::snprintf(buf, sizeof buf, "%.17g", d);
+      std::snprintf(buf, sizeof buf, "%.17g", loadNumber(kDouble, v.bytes));
       return buf;
-    }
     case kDate: case kTime:
       if (v.bytes.size() != 6) return {};
       std::snprintf(buf, sizeof buf, v.type == kDate ? "%d-%d-%d" : "%d:%d:%d", int16_t(get16(b)),

@@ -17,28 +17,8 @@ bool triple(int type) { return type == kDate || type == kTime; }
 
 const uint8_t* bytes(const Field& f) { return reinterpret_cast<const uint8_t*>(f.value.data()); }
 
-int64_t integerOf(const Field& f) {
-  if (f.type == kSmallInt && f.value.size() == 2) return int16_t(get16(bytes(f)));
-  if (f.type == kInteger && f.value.size() == 4) return int32_t(get32(bytes(f)));
-  return 0;
-}
-
-double numberOf(const Field& f) {
-  if (integral(f.type)) return double(integerOf(f));
-  if (f.type == kFloat && f.value.size() == 4) {
-    const uint32_t bits = get32(bytes(f));
-    float v;
-    std::memcpy(&v, &bits, 4);
-    return v;
-  }
-  if (f.type == kDouble && f.value.size() == 8) {
-    const uint64_t bits = uint64_t(get32(bytes(f))) << 32 | get32(bytes(f) + 4);
-    double v;
-    std::memcpy(&v, &bits, 8);
-    return v;
-  }
-  return 0;
-}
+int64_t integerOf(const Field& f) { return loadInteger(f.type, f.value); }
+double numberOf(const Field& f) { return loadNumber(f.type, f.value); }
 
 template <typename T>
 int order(T a, T b) { return a < b ? -1 : a > b ? 1 : 0; }

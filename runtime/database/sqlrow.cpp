@@ -13,29 +13,6 @@ bool textual(int type) { return type == kChar || type == kTimestamp || type == k
 
 const uint8_t* raw(std::string_view b) { return reinterpret_cast<const uint8_t*>(b.data()); }
 
-int64_t integerOf(int type, std::string_view b) {
-  if (type == kSmallInt && b.size() == 2) return int16_t(get16(raw(b)));
-  if (type == kInteger && b.size() == 4) return int32_t(get32(raw(b)));
-  return 0;
-}
-
-double realOf(int type, std::string_view b) {
-  if (integral(type)) return double(integerOf(type, b));
-  if (type == kFloat && b.size() == 4) {
-    const uint32_t bits = get32(raw(b));
-    float v;
-    std::memcpy(&v, &bits, 4);
-    return v;
-  }
-  if (type == kDouble && b.size() == 8) {
-    const uint64_t bits = uint64_t(get32(raw(b))) << 32 | get32(raw(b) + 4);
-    double v;
-    std::memcpy(&v, &bits, 8);
-    return v;
-  }
-  return 0;
-}
-
 template <typename T>
 int order(T a, T b) { return a < b ? -1 : a > b ? 1 : 0; }
 
@@ -83,9 +60,9 @@ int compareCells(const RowView& a, const RowView& b, size_t cell) {
   const int ta = a.type(cell), tb = b.type(cell);
   if (ta == 0 || tb == 0) return order(ta != 0, tb != 0);
   const std::string_view x = a.bytes(cell), y = b.bytes(cell);
-  if (integral(ta) && integral(tb)) return order(integerOf(ta, x), integerOf(tb, y));
+  if (integral(ta) && integral(tb)) return order(loadInteger(ta, x), loadInteger(tb, y));
   if ((integral(ta) || real(ta)) && (integral(tb) || real(tb))) {
-    const double u = realOf(ta, x), v = realOf(tb, y);
+    const double u = loadNumber(ta, x), v = loadNumber(tb, y);
     // NaN sorts after every number, and equal to itself.
     if (u != u || v != v) return order(u != u, v != v);
     return order(u, v);

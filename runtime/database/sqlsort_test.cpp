@@ -54,7 +54,9 @@ TEST(SqlSort, RunsHoldAtMost64000BytesAndEqualKeysComeLatestFirst) {
     for (size_t i = 1; i < out.size(); ++i) {
       const bool keyOrder = descending ? out[i - 1].first >= out[i].first : out[i - 1].first <= out[i].first;
       ASSERT_TRUE(keyOrder) << i;
-      if (out[i - 1].first == out[i].first) ASSERT_GT(out[i - 1].second, out[i].second) << i;
+      if (out[i - 1].first == out[i].first) {
+        ASSERT_GT(out[i - 1].second, out[i].second) << i;
+      }
     }
   }
 }
