@@ -46,7 +46,7 @@ Token Tokenizer::next() {
     if (rest_.size() > 1 && (rest_[1] == '=' || (c == '<' && rest_[1] == '>'))) n = 2;
   } else if (c == '\'') {
     t.kind = TokenKind::Literal;
-    t.text = "'";
+    t.text.push_back('\'');
     while (n < rest_.size()) {
       if (rest_[n] != '\'') {
         t.text += rest_[n++];
