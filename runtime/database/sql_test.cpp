@@ -554,6 +554,16 @@ TEST_F(Sql, ADamagedTableFailsTheStatementInsteadOfEndingEarly) {
   EXPECT_EQ(db.errorCode(), 2001);
   EXPECT_FALSE(execute(db, "update big set word = 'x'", services));
   EXPECT_EQ(db.errorCode(), 2001);
+  // Neither statement changed the rows in front of the damage.
+  RowCursor rows(db, "big");
+  for (int id = 0; id < 50; ++id) {
+    ASSERT_TRUE(rows.next()) << id;
+    Value v;
+    ASSERT_TRUE(rows.value(0, v));
+    EXPECT_EQ(valueText(v), std::to_string(id));
+    ASSERT_TRUE(rows.value(1, v));
+    EXPECT_EQ(valueText(v), std::string(40, 'w'));
+  }
 }
 
 }  // namespace

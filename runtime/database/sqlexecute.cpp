@@ -78,6 +78,14 @@ bool runDelete(Database& db, Tokenizer& in, const SqlServices& services) {
   if (!parseDelete(in, s, e) || !bindTable(db, s.table, from, e) ||
       !bindCondition(db, from, s.where, services, filter, e))
     return fail(db, e);
+  // The table is walked once without changing anything, so that a damaged
+  // page met half-way fails the statement before any row is gone.
+  {
+    RowCursor probe(db, s.table);
+    while (probe.next()) {
+    }
+    if (db.errorCode()) return false;
+  }
   RowCursor rows(db, s.table);
   while (rows.next()) {
     const RowPart part{rows.entry(), rows.entryLength()};
