@@ -24,9 +24,7 @@ std::string int32Key(int32_t v) {
 int32_t fieldInt(const uint8_t* e, size_t len, int column, int32_t otherwise) {
   Field f;
   if (!findField(e, len, column, f)) return otherwise;
-  const auto* v = reinterpret_cast<const uint8_t*>(f.value.data());
-  if (f.type == kInteger) return int32_t(get32(v));
-  if (f.type == kSmallInt) return int16_t(get16(v));
+  if (f.type == kInteger || f.type == kSmallInt) return int32_t(loadInteger(f.type, f.value));
   return otherwise;
 }
 

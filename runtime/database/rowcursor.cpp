@@ -14,9 +14,9 @@ std::string valueText(const Value& v) {
   char buf[64];
   switch (v.type) {
     case kSmallInt:
-      return v.bytes.size() == 2 ? std::to_string(int16_t(get16(b))) : std::string();
+      return v.bytes.size() == 2 ? std::to_string(loadInteger(kSmallInt, v.bytes)) : std::string();
     case kInteger:
-      return v.bytes.size() == 4 ? std::to_string(int32_t(get32(b))) : std::string();
+      return v.bytes.size() == 4 ? std::to_string(loadInteger(kInteger, v.bytes)) : std::string();
     case kFloat:
       if (v.bytes.size() != 4) return {};
       std::snprintf(buf, sizeof buf, "%.9g", loadNumber(kFloat, v.bytes));

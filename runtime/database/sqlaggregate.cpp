@@ -1,31 +1,14 @@
 #include "database/sqlaggregate.h"
 
-#include <cstring>
-
-#include "database/bytes.h"
-
 namespace zv::db {
 
 namespace {
 
 bool numberOf(const RowView& row, size_t cell, double& out) {
   const int type = row.type(cell);
-  const std::string_view b = row.bytes(cell);
-  const auto* p = reinterpret_cast<const uint8_t*>(b.data());
-  if (type == kSmallInt && b.size() == 2) return out = int16_t(get16(p)), true;
-  if (type == kInteger && b.size() == 4) return out = int32_t(get32(p)), true;
-  if (type == kFloat && b.size() == 4) {
-    const uint32_t bits = get32(p);
-    float v;
-    std::memcpy(&v, &bits, 4);
-    return out = v, true;
-  }
-  if (type == kDouble && b.size() == 8) {
-    const uint64_t bits = uint64_t(get32(p)) << 32 | get32(p + 4);
-    std::memcpy(&out, &bits, 8);
-    return true;
-  }
-  return false;
+  if (type != kSmallInt && type != kInteger && type != kFloat && type != kDouble) return false;
+  out = loadNumber(type, row.bytes(cell));
+  return true;
 }
 
 }  // namespace

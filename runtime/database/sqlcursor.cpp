@@ -10,7 +10,7 @@ bool noRow(Database& db) { return db.setError(2003, "No current row"); }
 
 TableCursor::TableCursor(Database& db, const TableDef& table, Filter filter, std::vector<ResultField> fields,
                          SqlServices services)
-    : db_(db), rows_(db, table.name), filter_(std::move(filter)), fields_(std::move(fields)),
+    : FieldedCursor(std::move(fields)), db_(db), rows_(db, table.name), filter_(std::move(filter)),
       services_(std::move(services)) {
   moveNext();
   bof_ = eof_;
@@ -56,13 +56,13 @@ bool TableCursor::update(const std::vector<std::pair<size_t, std::string>>& chan
 
 StoredCursor::StoredCursor(Database& db, std::vector<FromTable> from, std::vector<ResultField> fields,
                            std::vector<size_t> keyCells, std::unique_ptr<Sorter> rows)
-    : db_(db), from_(std::move(from)), fields_(std::move(fields)), keyCells_(std::move(keyCells)),
+    : FieldedCursor(std::move(fields)), db_(db), from_(std::move(from)), keyCells_(std::move(keyCells)),
       sorted_(std::move(rows)) {
   start();
 }
 
 StoredCursor::StoredCursor(Database& db, std::vector<ResultField> fields, std::vector<std::string> rows)
-    : db_(db), fields_(std::move(fields)), held_(std::move(rows)) {
+    : FieldedCursor(std::move(fields)), db_(db), held_(std::move(rows)) {
   start();
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/sql.h"
@@ -28,15 +29,25 @@ struct ResultField {
   int position = -1;  // in that table's columns
 };
 
-class TableCursor : public ResultCursor {
+// What both cursors keep alike: the fields and where the walk stands.
+class FieldedCursor : public ResultCursor {
  public:
-  TableCursor(Database& db, const TableDef& table, Filter filter, std::vector<ResultField> fields,
-              SqlServices services);
   size_t fieldCount() const override { return fields_.size(); }
   const std::string& fieldName(size_t i) const override { return fields_[i].name; }
   int fieldType(size_t i) const override { return fields_[i].type; }
   bool eof() const override { return eof_; }
   bool bof() const override { return bof_; }
+
+ protected:
+  explicit FieldedCursor(std::vector<ResultField> fields) : fields_(std::move(fields)) {}
+  std::vector<ResultField> fields_;
+  bool eof_ = false, bof_ = false;
+};
+
+class TableCursor : public FieldedCursor {
+ public:
+  TableCursor(Database& db, const TableDef& table, Filter filter, std::vector<ResultField> fields,
+              SqlServices services);
   bool moveNext() override;
   Value value(size_t field) override;
   bool deleteRow() override;
@@ -46,26 +57,19 @@ class TableCursor : public ResultCursor {
   Database& db_;
   RowCursor rows_;
   Filter filter_;
-  std::vector<ResultField> fields_;
   SqlServices services_;
-  bool eof_ = false, bof_ = false;
   // The current row was deleted, or moved by an update to where the walk
   // does not go; until the next move it cannot be changed.
   bool deleted_ = false;
 };
 
-class StoredCursor : public ResultCursor {
+class StoredCursor : public FieldedCursor {
  public:
   // keyCells: per FROM table, the cell holding its row's key; empty when the
   // rows cannot be changed (aggregated rows).
   StoredCursor(Database& db, std::vector<FromTable> from, std::vector<ResultField> fields,
                std::vector<size_t> keyCells, std::unique_ptr<Sorter> rows);
   StoredCursor(Database& db, std::vector<ResultField> fields, std::vector<std::string> rows);
-  size_t fieldCount() const override { return fields_.size(); }
-  const std::string& fieldName(size_t i) const override { return fields_[i].name; }
-  int fieldType(size_t i) const override { return fields_[i].type; }
-  bool eof() const override { return eof_; }
-  bool bof() const override { return bof_; }
   bool moveNext() override;
   Value value(size_t field) override;
   bool deleteRow() override;
@@ -77,7 +81,6 @@ class StoredCursor : public ResultCursor {
 
   Database& db_;
   std::vector<FromTable> from_;
-  std::vector<ResultField> fields_;
   std::vector<size_t> keyCells_;
   std::unique_ptr<Sorter> sorted_;
   std::vector<std::string> held_;
@@ -88,7 +91,6 @@ class StoredCursor : public ResultCursor {
   // id in a table without a primary key).
   std::vector<std::string> movedKeys_;
   std::vector<bool> gone_;
-  bool eof_ = false, bof_ = false;
 };
 
 }  // namespace zv::db

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "database/bytes.h"
 
 namespace zv::db {
 
@@ -18,10 +17,7 @@ bool hashKey(const RowPart& part, const BoundColumn& column, std::string& key) {
   if (!findField(part.entry, part.length, column.index, f)) return false;
   key.clear();
   if (integral(f.type)) {
-    const auto* b = reinterpret_cast<const uint8_t*>(f.value.data());
-    int64_t v = 0;
-    if (f.type == kSmallInt && f.value.size() == 2) v = int16_t(get16(b));
-    if (f.type == kInteger && f.value.size() == 4) v = int32_t(get32(b));
+    const int64_t v = loadInteger(f.type, f.value);
     key.push_back('i');
     key.append(reinterpret_cast<const char*>(&v), sizeof v);
   } else if (textual(f.type)) {

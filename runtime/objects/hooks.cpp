@@ -42,8 +42,7 @@ void* findEventHandlerSlowly(const Object* o, const EventDeclaration* e) {
   }
   if (!o) return nullptr;
   if (sys::currentThreadId() != handlerCacheThread) return lookUp(o->cls, e);
-  CachedHandler& slot =
-      handlerCache[((reinterpret_cast<uintptr_t>(o->cls) >> 4) ^ (reinterpret_cast<uintptr_t>(e) >> 3)) & 1023];
+  CachedHandler& slot = handlerSlot(o->cls, e);
   if (slot.cls != o->cls || slot.event != e || slot.generation != handlerGeneration)
     slot = {o->cls, e, lookUp(o->cls, e), handlerGeneration};
   return slot.routine;

@@ -29,10 +29,13 @@ extern uint32_t handlerGeneration;
 extern const uint32_t handlerCacheThread;
 void* findEventHandlerSlowly(const Object* o, const EventDeclaration* e);
 
+inline CachedHandler& handlerSlot(const ClassRecord* c, const EventDeclaration* e) {
+  return handlerCache[((reinterpret_cast<uintptr_t>(c) >> 4) ^ (reinterpret_cast<uintptr_t>(e) >> 3)) & 1023];
+}
+
 inline void* findEventHandler(const Object* o, const EventDeclaration* e) {
   if (o && e && sys::currentThreadId() == handlerCacheThread) {
-    const CachedHandler& slot =
-        handlerCache[((reinterpret_cast<uintptr_t>(o->cls) >> 4) ^ (reinterpret_cast<uintptr_t>(e) >> 3)) & 1023];
+    const CachedHandler& slot = handlerSlot(o->cls, e);
     if (slot.cls == o->cls && slot.event == e && slot.generation == handlerGeneration) return slot.routine;
   }
   return findEventHandlerSlowly(o, e);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "assertion.h"
+#include "fuzzscript.h"
 #include "values/array.h"
 #include "values/boolarray.h"
 #include "values/textfunctions.h"
@@ -27,14 +28,7 @@ void check(bool ok) {
   if (!ok) std::abort();
 }
 
-struct Script {
-  const uint8_t* p;
-  size_t n;
-  uint8_t byte() {
-    if (!n) return 0;
-    n--;
-    return *p++;
-  }
+struct Script : zv::FuzzScript {
   int32_t index() { return int32_t(int8_t(byte())) / 4; }
 };
 
@@ -42,7 +36,7 @@ struct Script {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zv::setAssertionHook(count);
-  Script script{data, size};
+  Script script{{data, size}};
   STRING pool[4];
   for (int i = 0; i < 4; i++) pool[i] = zv::stringMake(std::string(1 + i, char('a' + (i * 7) % 5)).data(), 1 + i % 3);
   ArrayRecord* strings = RuntimeCreateArray();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assertion.h"
+#include "fuzzscript.h"
 #include "objects/object.h"
 #include "values/memoryblock.h"
 
@@ -23,14 +24,7 @@ void check(bool ok) {
   if (!ok) std::abort();
 }
 
-struct Script {
-  const uint8_t* p;
-  size_t n;
-  uint8_t byte() {
-    if (!n) return 0;
-    n--;
-    return *p++;
-  }
+struct Script : zv::FuzzScript {
   // Mostly near the block, sometimes anywhere in the 32-bit range.
   int32_t offset(int32_t size) {
     const uint8_t kind = byte();
@@ -177,7 +171,7 @@ void step(Script& in, MemoryBlockObject* b, Model& m) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool hooked = (zv::setAssertionHook(count), true);
   (void)hooked;
-  Script in{data, size};
+  Script in{{data, size}};
   const int32_t n = 1 + (in.byte() << 8 | in.byte()) % 600;
   MemoryBlockObject* b = newMemoryBlock(n);
   check(b && b->size == n);

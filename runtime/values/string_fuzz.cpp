@@ -6,6 +6,7 @@
 #include <string>
 
 #include "assertion.h"
+#include "fuzzscript.h"
 #include "memory.h"
 #include "values/string.h"
 
@@ -15,14 +16,7 @@ namespace {
 
 constexpr int kSlots = 4;
 
-struct Script {
-  const uint8_t* p;
-  size_t n;
-  uint8_t byte() {
-    if (!n) return 0;
-    n--;
-    return *p++;
-  }
+struct Script : zv::FuzzScript {
   int32_t word() {
     // Mostly small counts, sometimes the extremes.
     const uint8_t b = byte();
@@ -70,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t inUse = zv::smallBytesInUse();
   STRING v[kSlots] = {};
   std::string m[kSlots];
-  Script sc{data, size};
+  Script sc{{data, size}};
   while (sc.n) {
     const uint8_t op = sc.byte();
     const int a = sc.byte() % kSlots, b = sc.byte() % kSlots, d = (op >> 4) % kSlots;
