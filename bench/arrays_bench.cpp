@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "benchclock.h"
+#include "text/textfunctions.h"
 #include "values/array.h"
-#include "values/textfunctions.h"
 
 using zv::STRING;
 

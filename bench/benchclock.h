@@ -1,6 +1,6 @@
 // What the benchmarks share: the clock, and the best-of-runs ratio.
 #pragma once
-#include "platform.h"
+#include "base/platform.h"
 
 inline double now() { return zv::sys::preciseSeconds(); }
 

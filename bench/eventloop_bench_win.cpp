@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "eventloop.h"
-#include "tasks.h"
+#include "base/tasks.h"
+#include "startup/eventloop.h"
 
 namespace {
 

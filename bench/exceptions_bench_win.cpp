@@ -9,12 +9,12 @@
 #include <cstdio>
 #include <string>
 
-#include "callimage.h"
+#include "base/callimage.h"
 #include "objects/builtins.h"
 #include "objects/exceptions.h"
 #include "objects/imagedata.h"
-#include "objects/runtimeinit.h"
 #include "objects/testimage.h"
+#include "startup/runtimeinit.h"
 
 extern "C" {
 zv::Object* zvb_local;      // held by every frame's four locals

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "intl/encodings.h"
-#include "intl/jis.h"
 #include "intl/japanese.h"
+#include "intl/jis.h"
 #include "intl/textconvert.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "benchclock.h"
-#include "values/numbertext.h"
+#include "text/numbertext.h"
 
 using zv::STRING;
 

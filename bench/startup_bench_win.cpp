@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "image.h"
-#include "memory.h"
-#include "services.h"
+#include "base/memory.h"
+#include "startup/image.h"
+#include "startup/services.h"
 
 namespace {
 

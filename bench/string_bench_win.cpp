@@ -8,7 +8,7 @@
 #include <string>
 
 #include "benchclock.h"
-#include "values/string.h"
+#include "text/string.h"
 
 using zv::STRING;
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "benchclock.h"
-#include "values/textfunctions.h"
+#include "text/textfunctions.h"
 
 using zv::STRING;
 

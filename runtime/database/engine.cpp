@@ -4,7 +4,7 @@
 #include <set>
 
 #include "database/bytes.h"
-#include "values/numberparse.h"
+#include "text/numberparse.h"
 
 namespace zv::db {
 

@@ -1,8 +1,9 @@
 // Win32 files for the runtime.  Every read and write names its 64-bit
 // position (OVERLAPPED offsets), so databases may grow past 2 GiB.
+#include "database/file.h"
+
 #include <windows.h>
 
-#include "database/file.h"
 
 namespace zv::db {
 namespace {

@@ -5,6 +5,8 @@
 // Findings besides crashes and sanitizer reports: a call that fails without
 // an error code or succeeds with one; a failed statement that changed a
 // table; a database that fails the invariant check afterwards.
+#include "database/sql.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +18,6 @@
 #include "database/check.h"
 #include "database/engine.h"
 #include "database/memfiles.h"
-#include "database/sql.h"
 #include "database/testing.h"
 
 using namespace zv::db;

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "database/bytes.h"
-#include "values/localecompare.h"
-#include "values/numberparse.h"
+#include "text/localecompare.h"
+#include "text/numberparse.h"
 
 namespace zv::db {
 

@@ -1,6 +1,6 @@
 #include "database/sqltoken.h"
 
-#include "values/namefold.h"
+#include "text/namefold.h"
 
 namespace zv::db {
 

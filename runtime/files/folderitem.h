@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "objects/object.h"
-#include "values/string.h"
+#include "text/string.h"
 
 namespace zv {
 

@@ -1,9 +1,9 @@
 // The base-to-code-page table and the rule for making a converter.
 // Promises what encodings.h says; asks the system layer (widechar.h) only
 // whether a code page is valid.
-#include "encodings.h"
+#include "intl/encodings.h"
 
-#include "widechar.h"
+#include "intl/widechar.h"
 
 namespace zv::intl {
 

@@ -1,4 +1,4 @@
-#include "encodings.h"
+#include "intl/encodings.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 // after single shift 2 (0x8E) and JIS X 0212 after single shift 3 (0x8F);
 // Shift_JIS has no room for JIS X 0212, nor EUC-JP for Shift_JIS's leads
 // 0xF0 to 0xFC, so those become the geta mark.
-#include "japanese.h"
+#include "intl/japanese.h"
 
-#include "bytesink.h"
-#include "jis.h"
+#include "intl/bytesink.h"
+#include "intl/jis.h"
 
 namespace zv::intl {
 

@@ -2,8 +2,8 @@
 // back unchanged from a trip through Shift_JIS.
 #include <cstdlib>
 
-#include "japanese.h"
-#include "wellformed.h"
+#include "intl/japanese.h"
+#include "intl/wellformed.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zv::intl;

@@ -3,8 +3,8 @@
 // gives it again.
 #include <cstdlib>
 
-#include "japanese.h"
-#include "wellformed.h"
+#include "intl/japanese.h"
+#include "intl/wellformed.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zv::intl;

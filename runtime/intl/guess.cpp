@@ -7,9 +7,9 @@
 // katakana and kanji).  A text they leave ambiguous is settled by its
 // structure as a whole: if it forms valid text in only one of the two
 // encodings, that one.
-#include "guess.h"
+#include "intl/guess.h"
 
-#include "encodings.h"
+#include "intl/encodings.h"
 
 namespace zv::intl {
 

@@ -1,4 +1,4 @@
-#include "guess.h"
+#include "intl/guess.h"
 
 #include <gtest/gtest.h>
 

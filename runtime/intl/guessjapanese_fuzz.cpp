@@ -1,7 +1,7 @@
 // The guesser on any bytes: a verdict in range, and the base agrees with it.
 #include <cstdlib>
 
-#include "guess.h"
+#include "intl/guess.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zv::intl;

@@ -17,8 +17,8 @@
 #include <sstream>
 #include <string>
 
-#include "japanese.h"
-#include "jis.h"
+#include "intl/japanese.h"
+#include "intl/jis.h"
 
 namespace zv::intl {
 namespace {

@@ -7,10 +7,10 @@
 // (kanji), ESC "K" (kanji, an old terminal form); JIS X 0212 (ESC "$(D")
 // has no Shift_JIS counterpart, so its characters become the geta mark.  A
 // line break ends kanji and katakana mode.
-#include "japanese.h"
+#include "intl/japanese.h"
 
-#include "bytesink.h"
-#include "jis.h"
+#include "intl/bytesink.h"
+#include "intl/jis.h"
 
 namespace zv::intl {
 

@@ -1,4 +1,4 @@
-#include "japanese.h"
+#include "intl/japanese.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <set>
 #include <string>
 
-#include "jis.h"
-#include "textconvert.h"
-#include "encodings.h"
+#include "intl/encodings.h"
+#include "intl/jis.h"
+#include "intl/textconvert.h"
 
 namespace zv::intl {
 namespace {

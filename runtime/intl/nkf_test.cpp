@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "guess.h"
-#include "japanese.h"
+#include "intl/guess.h"
+#include "intl/japanese.h"
 
 namespace zv::intl {
 namespace {

@@ -1,10 +1,10 @@
 // The conversion of a TextConverter: promises what textconvert.h says; asks
 // the Japanese converters (japanese.h) and the system layer (widechar.h).
-#include "textconvert.h"
+#include "intl/textconvert.h"
 
-#include "encodings.h"
-#include "japanese.h"
-#include "widechar.h"
+#include "intl/encodings.h"
+#include "intl/japanese.h"
+#include "intl/widechar.h"
 
 namespace zv::intl {
 

@@ -1,8 +1,8 @@
-#include "textconvert.h"
+#include "intl/textconvert.h"
 
 #include <gtest/gtest.h>
 
-#include "encodings.h"
+#include "intl/encodings.h"
 
 namespace zv::intl {
 namespace {

@@ -3,8 +3,8 @@
 // and comes back unchanged.
 #include <cstdlib>
 
-#include "japanese.h"
-#include "wellformed.h"
+#include "intl/japanese.h"
+#include "intl/wellformed.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <string_view>
 
-#include "jis.h"
+#include "intl/jis.h"
 
 namespace zv::intl {
 

@@ -2,12 +2,13 @@
 // widechar.h says through iconv.  Like the Windows calls without flags, a
 // byte sequence that does not decode becomes U+FFFD, and a character that
 // the code page lacks becomes "?".
+#include "intl/widechar.h"
+
 #include <errno.h>
 #include <iconv.h>
 
 #include <cstdio>
 
-#include "widechar.h"
 
 namespace zv::intl::sys {
 

@@ -1,10 +1,11 @@
 // The system's code-page conversion on Windows: promises what widechar.h
 // says through KERNEL32's conversion calls.
+#include "intl/widechar.h"
+
 #include <windows.h>
 
 #include <climits>
 
-#include "widechar.h"
 
 namespace zv::intl::sys {
 

@@ -1,4 +1,4 @@
-#include "widechar.h"
+#include "intl/widechar.h"
 
 #include <windows.h>
 
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "textconvert.h"
+#include "intl/textconvert.h"
 
 namespace zv::intl {
 namespace {

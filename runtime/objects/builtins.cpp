@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "values/string.h"
+#include "text/string.h"
 
 namespace zv {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "memory.h"
-#include "values/namefold.h"
+#include "base/memory.h"
+#include "text/namefold.h"
 
 namespace zv {
 

@@ -11,7 +11,7 @@
 #pragma once
 #include <cstdint>
 
-#include "values/string.h"
+#include "text/string.h"
 
 namespace zv {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "memory.h"
+#include "base/memory.h"
 #include "objects/builtins.h"
 #include "objects/object.h"
 

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "memory.h"
+#include "base/memory.h"
 #include "objects/builtins.h"
 #include "objects/object.h"
 

@@ -11,9 +11,16 @@ namespace zv {
 // or the process ends.
 [[noreturn]] void raiseFrom(uint32_t frame, Object* x);
 
-// Lets runtime services raise (NilObjectException, IllegalCastException...)
-// and ApplicationQuit end with an EndException.
+// Lets runtime services raise (NilObjectException, IllegalCastException...).
 void installExceptionHandling();
+
+// Raises an EndException: the process ends unless the image catches it.
+void raiseEndException();
+
+// The lowest stack position RuntimeStackCheck allows on the main thread, set
+// when the image starts; until then the thread's reserved stack decides.
+void setMainStackLimit(uintptr_t limit);
+uintptr_t mainStackLimit();
 
 // The lowest stack position RuntimeStackCheck allows on this thread.
 uintptr_t stackLimitOfThisThread();

@@ -1,19 +1,20 @@
 // Raising the language's exceptions on Windows: the walk over the image's
 // frames, the jump to the catch handler, the unhandled-exception report, and
 // the stack check.
+#include "objects/exceptions.h"
+
 #include <windows.h>
 
 #include <string>
 
-#include "eventloop.h"
-#include "objects/imagedata.h"
-#include "messagebox.h"
+#include "base/messagebox.h"
+#include "base/tasks.h"
 #include "objects/builtins.h"
+#include "objects/classlist.h"
 #include "objects/cleanup.h"
 #include "objects/exceptionwalk.h"
-#include "objects/exceptions.h"
-#include "objects/runtimeinit.h"
-#include "tasks.h"
+#include "objects/imagedata.h"
+#include "objects/messages.h"
 
 namespace zv {
 
@@ -70,8 +71,6 @@ bool readable(uint32_t address, uint32_t size) {
   walkAndTransfer(uint32_t(uintptr_t(__builtin_frame_address(0))), createObject(c));
 }
 
-void raiseEnd() { raiseNew("EndException"); }
-
 }  // namespace
 
 void raiseFrom(uint32_t frame, Object* x) {
@@ -81,8 +80,9 @@ void raiseFrom(uint32_t frame, Object* x) {
 
 void installExceptionHandling() {
   setRaiseHook([](ClassRecord* c) { raiseFromNew(c); });
-  eventLoopHooks().raiseEndException = raiseEnd;
 }
+
+void raiseEndException() { raiseNew("EndException"); }
 
 uintptr_t stackLimitOfThisThread() {
   if (GetCurrentThreadId() == mainThread && mainStackLimit()) return mainStackLimit();

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "assertion.h"
+#include "base/assertion.h"
 
 namespace zv {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "assertion.h"
+#include "base/assertion.h"
 #include "objects/builtins.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "objects/hooks.h"
 
-#include "assertion.h"
-#include "platform.h"
-#include "objects/runtimeinit.h"
-#include "values/namefold.h"
+#include "base/assertion.h"
+#include "base/platform.h"
+#include "objects/classlist.h"
+#include "text/namefold.h"
 
 namespace zv {
 

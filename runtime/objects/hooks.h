@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "callimage.h"
-#include "platform.h"
+#include "base/callimage.h"
+#include "base/platform.h"
 #include "objects/object.h"
 
 namespace zv {

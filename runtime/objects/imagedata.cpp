@@ -1,5 +1,9 @@
 #include "objects/imagedata.h"
 
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
 namespace zv {
 
 namespace {
@@ -22,6 +26,54 @@ uint32_t imageCodeEnd() { return codeStart + codeSize; }
 
 bool isImageRoutine(uint32_t address) {
   return address == 0 || (address >= codeStart && address - codeStart < codeSize);
+}
+
+void imageDamaged(const char* fmt, ...) {
+  char text[300];
+  va_list args;
+  va_start(args, fmt);
+  std::vsnprintf(text, sizeof text, fmt, args);
+  va_end(args);
+  throw ImageDamaged{text};
+}
+
+uint32_t ImageReader::word() {
+  if (!inImageData(at, 4)) imageDamaged("%s runs past the end of the data block", what);
+  uint32_t v;
+  std::memcpy(&v, reinterpret_cast<const void*>(uintptr_t(at)), 4);
+  at += 4;
+  return v;
+}
+
+int32_t ImageReader::count(uint32_t elementBytes) {
+  const uint32_t n = word();
+  const uint64_t bytes = uint64_t(n) * elementBytes;
+  if (n > 0x7FFFFFFF || !inImageData(at, bytes > 0xFFFFFFFF ? 0xFFFFFFFF : uint32_t(bytes)))
+    imageDamaged("%s has a count (%d) larger than the data block", what, int32_t(n));
+  return int32_t(n);
+}
+
+uint32_t ImageReader::routine() {
+  const uint32_t r = word();
+  if (!isImageRoutine(r)) imageDamaged("%s names a routine outside the code block", what);
+  return r;
+}
+
+STRING ImageReader::literal() {
+  const uint32_t a = word();
+  if (a == 0) return nullptr;
+  if (!inImageData(a, sizeof(StringRecord))) imageDamaged("%s names a text outside the data block", what);
+  auto* s = reinterpret_cast<StringRecord*>(uintptr_t(a));
+  const uint32_t buffer = uint32_t(reinterpret_cast<uintptr_t>(s->buffer));
+  if (s->length < 0 || !inImageData(buffer, uint32_t(s->length) + 2)) imageDamaged("%s names a damaged text", what);
+  return s;
+}
+
+const uint8_t* ImageReader::bytes(uint32_t length) {
+  if (!inImageData(at, length)) imageDamaged("%s runs past the end of the data block", what);
+  const auto* p = reinterpret_cast<const uint8_t*>(uintptr_t(at));
+  at += length;
+  return p;
 }
 
 }  // namespace zv

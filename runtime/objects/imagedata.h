@@ -1,7 +1,11 @@
-// Where the loaded image lives, so that what RuntimeInit reads from the
-// image's tables is checked to lie inside the image's own blocks.
+// Where the loaded image lives, so that what start-up reads from the image's
+// tables is checked to lie inside the image's own blocks, and the checked
+// reader of those tables.
 #pragma once
 #include <cstdint>
+#include <string>
+
+#include "text/string.h"
 
 namespace zv {
 
@@ -15,5 +19,30 @@ uint32_t imageCodeEnd();
 
 // A routine address: null, or inside the code block.
 bool isImageRoutine(uint32_t address);
+
+// Thrown by ImageReader and imageDamaged when a table of the image is
+// damaged; the reason is worded to follow "because ".  Caught where the
+// table's reading began, never across image code.
+struct ImageDamaged {
+  std::string reason;
+};
+[[noreturn]] void imageDamaged(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// Reads 32-bit words of the data block at `at`, refusing anything outside it;
+// `what` names the table in the reason.
+struct ImageReader {
+  uint32_t at;
+  const char* what;
+
+  uint32_t word();
+  // A count of elements of elementBytes each that must fit in the data block.
+  int32_t count(uint32_t elementBytes);
+  // A routine of the code block (or 0).
+  uint32_t routine();
+  // The address of a string literal of the image; null for none.
+  STRING literal();
+  // A block of `length` bytes that must lie in the data block, returned in place.
+  const uint8_t* bytes(uint32_t length);
+};
 
 }  // namespace zv

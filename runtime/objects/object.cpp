@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "assertion.h"
-#include "callimage.h"
-#include "memory.h"
-#include "objects/cleanup.h"
+#include "base/assertion.h"
+#include "base/callimage.h"
+#include "base/memory.h"
 #include "objects/builtins.h"
+#include "objects/cleanup.h"
 
 namespace zv {
 

@@ -2,13 +2,13 @@
 // follow the image's conventions and stand for the image's code.
 #include <gtest/gtest.h>
 
-#include "callimage.h"
+#include "base/callimage.h"
 #include "objects/builtins.h"
+#include "objects/classlist.h"
 #include "objects/cleanup.h"
 #include "objects/exceptions.h"
 #include "objects/hooks.h"
 #include "objects/imagedata.h"
-#include "objects/runtimeinit.h"
 #include "objects/testimage.h"
 
 extern "C" {
@@ -56,7 +56,7 @@ struct Raise : ::testing::Test {
     setImageBlocks(zvt_code_start, uint32_t(zvt_code_end - zvt_code_start), d.words.data(),
                    uint32_t(d.words.size() * 4));
     std::string error;
-    ASSERT_TRUE(readClassList(list, error)) << error;
+    ASSERT_TRUE(bindImageClasses(list, error)) << error;
     installExceptionHandling();
   }
 };

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "services.h"
+#include "startup/services.h"
 
 namespace zv {
 struct EntrySlot {

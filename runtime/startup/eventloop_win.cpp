@@ -1,4 +1,4 @@
-#include "eventloop.h"
+#include "startup/eventloop.h"
 
 #include <windows.h>
 #include <ole2.h>
@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/platform.h"
+#include "base/tasks.h"
 #include "objects/cleanup.h"
-#include "objects/runtimeinit.h"
-#include "platform.h"
-#include "tasks.h"
+#include "startup/runtimeinit.h"
 
 namespace zv {
 

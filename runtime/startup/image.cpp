@@ -1,4 +1,4 @@
-#include "image.h"
+#include "startup/image.h"
 
 #include <cstdarg>
 #include <cstdio>

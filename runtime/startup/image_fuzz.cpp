@@ -1,10 +1,11 @@
 // Feeds random images to the linker and the relocation stream: they must be
 // linked or refused, never followed outside their blocks.
+#include "startup/image.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "image.h"
 
 namespace {
 struct Target : zv::image::LinkTarget {

@@ -1,4 +1,4 @@
-#include "image.h"
+#include "startup/image.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "services.h"
+#include "startup/services.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Locating, reading, linking, relocating and entering the application image.
-#include "loader.h"
+#include "startup/loader.h"
 
 #include <windows.h>
 
@@ -7,16 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "callimage.h"
-#include "entrytable.h"
-#include "image.h"
-#include "messagebox.h"
-#include "objects/deferred.h"
+#include "base/callimage.h"
+#include "base/messagebox.h"
 #include "objects/exceptions.h"
 #include "objects/imagedata.h"
-#include "objects/runtimeinit.h"
-#include "services.h"
-#include "values/namefold.h"
+#include "startup/deferred.h"
+#include "startup/entrytable.h"
+#include "startup/eventloop.h"
+#include "startup/image.h"
+#include "startup/runtimeinit.h"
+#include "startup/services.h"
+#include "text/namefold.h"
 
 namespace zv {
 
@@ -250,6 +251,7 @@ bool runImage() {
   setImageBlocks(code, codeSize, data, dataSize);
   startupHooks().resolveDeferredImports = resolveDeferredImports;
   installExceptionHandling();
+  eventLoopHooks().raiseEndException = raiseEndException;
   DWORD old;
   VirtualProtect(code, codeSize ? codeSize : 1, PAGE_EXECUTE_READ, &old);
   FlushInstructionCache(GetCurrentProcess(), code, codeSize);

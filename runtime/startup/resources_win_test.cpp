@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "loader.h"
+#include "startup/loader.h"
 
 namespace {
 

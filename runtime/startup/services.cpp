@@ -1,8 +1,8 @@
-#include "services.h"
+#include "startup/services.h"
 
 #include <string>
 
-#include "assertion.h"
+#include "base/assertion.h"
 
 namespace zv {
 

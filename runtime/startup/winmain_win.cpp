@@ -2,8 +2,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "loader.h"
-#include "process.h"
+#include "base/process.h"
+#include "startup/loader.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   zv::setProcess(instance, commandLine);

@@ -3,6 +3,8 @@
 // contents, bounds, that an index error is reported exactly when the model
 // says so, and at the end that every string is back to the one reference the
 // script holds.
+#include "values/array.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -10,11 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "assertion.h"
-#include "fuzzscript.h"
-#include "values/array.h"
+#include "base/assertion.h"
+#include "base/fuzzscript.h"
+#include "text/textfunctions.h"
 #include "values/boolarray.h"
-#include "values/textfunctions.h"
 
 using zv::ArrayRecord;
 using zv::STRING;

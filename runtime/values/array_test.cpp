@@ -1,6 +1,8 @@
 // General and Boolean arrays: lazy storage, bounds, the list operations,
 // Redim and Dispose with the references they hold, staged access in several
 // dimensions, and Sort.
+#include "values/array.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,10 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "assertion.h"
-#include "values/array.h"
+#include "base/assertion.h"
+#include "text/textfunctions.h"
 #include "values/boolarray.h"
-#include "values/textfunctions.h"
 
 using zv::ArrayRecord;
 using zv::STRING;

@@ -7,7 +7,7 @@
 // or not the path to it was ever stored.
 #include <type_traits>
 
-#include "assertion.h"
+#include "base/assertion.h"
 #include "values/arrayelements.h"
 
 using zv::ArrayRecord;

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstring>
 
-#include "assertion.h"
+#include "base/assertion.h"
 #include "values/array.h"
 
 namespace zv {

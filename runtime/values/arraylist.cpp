@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform.h"
+#include "base/platform.h"
+#include "text/textfunctions.h"
 #include "values/arrayelements.h"
-#include "values/textfunctions.h"
 
 using zv::ArrayRecord;
 using zv::ElementVector;

@@ -1,7 +1,7 @@
 // Arrays: creation, dimensions, UBound, Redim and Dispose, and the tree walk
 // that Redim and Dispose share.
-#include "assertion.h"
-#include "memory.h"
+#include "base/assertion.h"
+#include "base/memory.h"
 #include "values/arrayelements.h"
 
 using zv::ArrayRecord;

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "memory.h"
+#include "base/memory.h"
+#include "base/platform.h"
 #include "objects/object.h"
-#include "platform.h"
 
 using zv::StorageHandle;
 

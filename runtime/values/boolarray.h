@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "values/elementvector.h"
+#include "base/elementvector.h"
 
 extern "C" {
 zv::StorageHandle* RuntimeCreateFastBooleanArray(int32_t bound);

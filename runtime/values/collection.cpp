@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "memory.h"
+#include "base/memory.h"
 #include "objects/builtins.h"
-#include "values/namefold.h"
+#include "text/namefold.h"
 
 namespace zv {
 namespace {

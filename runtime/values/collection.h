@@ -11,9 +11,9 @@
 #pragma once
 #include <cstdint>
 
+#include "base/elementvector.h"
 #include "objects/object.h"
-#include "values/elementvector.h"
-#include "values/string.h"
+#include "text/string.h"
 
 namespace zv {
 

@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "objects/object.h"
-#include "values/string.h"
+#include "text/string.h"
 
 namespace zv {
 

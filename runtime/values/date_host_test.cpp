@@ -1,11 +1,12 @@
 // Date's texts and parseDate through the native build's stand-in locale and
 // stopped clock: the five texts in two locales, and the reading of dates in
 // the order and month names that the locale gives.
+#include "values/date.h"
+
 #include <string>
 
 #include "objects/builtins.h"
 #include "values/calendar.h"
-#include "values/date.h"
 #include "values/datelocale.h"
 #include "values/valueobjecttest.h"
 

@@ -1,6 +1,8 @@
 // Date against the system itself: the calendar agrees with the system's
 // conversions, the texts are the system's texts, the clock is the system's
 // local clock, and a short date the system writes reads back as itself.
+#include "values/date.h"
+
 #include <windows.h>
 
 #include <random>
@@ -8,7 +10,6 @@
 
 #include "objects/builtins.h"
 #include "values/calendar.h"
-#include "values/date.h"
 #include "values/datelocale.h"
 #include "values/valueobjecttest.h"
 

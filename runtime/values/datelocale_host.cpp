@@ -1,9 +1,10 @@
 // The native build's stand-in for the system's date services: a locale that
 // tests set, the system's picture letters formatted here, and a clock that
 // tests may stop.
+#include "values/datelocale.h"
+
 #include <ctime>
 
-#include "values/datelocale.h"
 
 namespace zv {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "memory.h"
+#include "base/memory.h"
 #include "objects/builtins.h"
 
 namespace zv {

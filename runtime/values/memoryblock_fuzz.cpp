@@ -3,15 +3,16 @@
 // model: in-bounds accesses read and write exactly the model's bytes, and an
 // access is refused (OutOfBoundsException, nothing written) exactly when its
 // bytes would leave the block, whatever the offset's sign or size.
+#include "values/memoryblock.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "assertion.h"
-#include "fuzzscript.h"
+#include "base/assertion.h"
+#include "base/fuzzscript.h"
 #include "objects/object.h"
-#include "values/memoryblock.h"
 
 using zv::MemoryBlockObject;
 

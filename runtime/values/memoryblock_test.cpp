@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "memory.h"
+#include "base/memory.h"
 #include "values/valueobjecttest.h"
 
 using zv::MemoryBlockObject;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "assertion.h"
+#include "base/assertion.h"
 #include "objects/object.h"
 
 namespace zvtest {

@@ -1,9 +1,9 @@
 #include "values/variant.h"
 
 #include "objects/builtins.h"
-#include "values/namefold.h"
-#include "values/numbers.h"
-#include "values/numbertext.h"
+#include "text/namefold.h"
+#include "text/numbers.h"
+#include "text/numbertext.h"
 
 namespace zv {
 namespace {

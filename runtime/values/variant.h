@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "objects/object.h"
-#include "values/string.h"
+#include "text/string.h"
 
 namespace zv {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "objects/builtins.h"
-#include "values/localeseparators.h"
-#include "values/numbertext.h"
+#include "text/localeseparators.h"
+#include "text/numbertext.h"
 #include "values/valueobjecttest.h"
 
 using zv::VariantObject;

@@ -9,7 +9,7 @@
 
 #include "relocstream.h"
 #include "resources.h"
-#include "services.h"
+#include "startup/services.h"
 
 namespace zv::sdk {
 

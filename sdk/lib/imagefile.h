@@ -12,7 +12,7 @@
 #include <string>
 
 #include "files.h"
-#include "image.h"
+#include "startup/image.h"
 
 namespace zv::sdk {
 

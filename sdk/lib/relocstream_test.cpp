@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "image.h"
+#include "startup/image.h"
 
 namespace zv::sdk {
 namespace {
