@@ -14,6 +14,8 @@ uint32_t word(uint32_t address) {
   return v;
 }
 uint8_t byte(uint32_t address) { return *reinterpret_cast<const uint8_t*>(uintptr_t(address)); }
+constexpr AssertionSite kUnknownSiteOperation = internalCheck("win32exception", 111);
+
 void clearWord(uint32_t address) { std::memset(reinterpret_cast<void*>(uintptr_t(address)), 0, 4); }
 
 void releaseStringAt(uint32_t slot, const WalkMemory& m) {
@@ -49,7 +51,7 @@ uint32_t runCallSite(uint32_t ret, uint32_t frame, bool& noCatch, const WalkMemo
     } else if (op == kSiteNocatch) {
       noCatch = true;
     } else {
-      failedAssertion(4, 4, "win32exception", 111);
+      failedAssertion(kUnknownSiteOperation);
     }
   }
   return end;

@@ -8,6 +8,9 @@
 namespace zv {
 
 namespace {
+
+constexpr AssertionSite kNullEvent = internalCheck("objects", 5512);
+
 bool sameName(STRING a, STRING b) {
   return compareNameBytes(stringCView(a), stringLength(a), stringCView(b), stringLength(b)) == 0;
 }
@@ -37,7 +40,7 @@ void handlersChanged() { ++handlerGeneration; }
 
 void* findEventHandlerSlowly(const Object* o, const EventDeclaration* e) {
   if (!e) {
-    failedAssertion(4, 4, "objects", 5512);
+    failedAssertion(kNullEvent);
     return nullptr;
   }
   if (!o) return nullptr;

@@ -29,6 +29,11 @@ STRING share(STRING a) {
 
 bool isBlank(uint8_t c) { return c == ' ' || c == '\t'; }
 
+constexpr AssertionSite kLockOfFreedString = internalCheck("string", 24);
+constexpr AssertionSite kUnlockOfFreedString = internalCheck("string", 34);
+constexpr AssertionSite kByteOfEmptyString = internalCheck("string", 209);
+constexpr AssertionSite kByteOutsideString = internalCheck("string", 199);
+
 }  // namespace
 
 const char* stringCView(STRING s) {
@@ -39,13 +44,13 @@ const uint8_t* stringPView(STRING s) { return s ? s->buffer : kEmptyPString; }
 
 void stringLock(STRING s) {
   if (!s) return;
-  if (s->refCount == 0) failedAssertion(4, 4, "string", 24);
+  if (s->refCount == 0) failedAssertion(kLockOfFreedString);
   s->refCount++;
 }
 
 void stringUnlock(STRING s) {
   if (!s) return;
-  if (s->refCount == 0) failedAssertion(4, 4, "string", 34);
+  if (s->refCount == 0) failedAssertion(kUnlockOfFreedString);
   if (--s->refCount != 0) return;
   // A literal's buffer lies in the image's data block: an unlock too many
   // must not hand it to the memory service.
@@ -157,12 +162,12 @@ STRING stringMiddle(STRING a, int32_t k, int32_t n) {
 
 uint8_t* stringWritableByte(STRING& variable, int32_t index) {
   if (!variable) {
-    if (index != 0) failedAssertion(4, 4, "string", 209);
+    if (index != 0) failedAssertion(kByteOfEmptyString);
     scratchByte = 0;
     return &scratchByte;
   }
   if (index < 0 || index >= variable->length) {
-    failedAssertion(4, 4, "string", 199);
+    failedAssertion(kByteOutsideString);
     scratchByte = 0;
     return &scratchByte;
   }
