@@ -27,8 +27,6 @@ STRING share(STRING a) {
   return a;
 }
 
-bool isBlank(uint8_t c) { return c == ' ' || c == '\t'; }
-
 constexpr AssertionSite kLockOfFreedString = internalCheck("string", 24);
 constexpr AssertionSite kUnlockOfFreedString = internalCheck("string", 34);
 constexpr AssertionSite kByteOfEmptyString = internalCheck("string", 209);
@@ -181,27 +179,6 @@ uint8_t* stringWritableByte(STRING& variable, int32_t index) {
     variable = copy;
   }
   return variable->buffer + 1 + index;
-}
-
-STRING stringTrimLeft(STRING a) {
-  int32_t k = 0;
-  const int32_t len = stringLength(a);
-  while (k < len && isBlank(textOf(a)[k])) k++;
-  return stringFrom(a, k);
-}
-
-STRING stringTrimRight(STRING a) {
-  int32_t n = stringLength(a);
-  while (n > 0 && isBlank(textOf(a)[n - 1])) n--;
-  return stringLeft(a, n);
-}
-
-STRING stringTrim(STRING a) {
-  const int32_t len = stringLength(a);
-  int32_t k = 0, end = len;
-  while (k < end && isBlank(textOf(a)[k])) k++;
-  while (end > k && isBlank(textOf(a)[end - 1])) end--;
-  return stringMiddle(a, k, end - k);
 }
 
 int32_t stringCompareText(STRING a, const char* text) {
