@@ -11,10 +11,6 @@ namespace {
 
 constexpr AssertionSite kNullEvent = internalCheck("objects", 5512);
 
-bool sameName(STRING a, STRING b) {
-  return compareNameBytes(stringCView(a), stringLength(a), stringCView(b), stringLength(b)) == 0;
-}
-
 void* lookUp(const ClassRecord* start, const EventDeclaration* e) {
   void* best = nullptr;
   for (const ClassRecord* c = start; c; c = c->super) {

@@ -14,22 +14,18 @@ namespace {
 constexpr AssertionSite kUnknownMemberKind = internalCheck("RuntimeMain", 487);
 constexpr AssertionSite kUnknownMemberClass = internalCheck("RuntimeMain", 436);
 
-bool sameText(STRING a, const std::string& b) {
-  return compareNameBytes(stringCView(a), stringLength(a), b.data(), int32_t(b.size())) == 0;
-}
-
 void* findMember(ClassRecord* c, char letter, const std::string& member) {
   switch (letter) {
     case 'M':
     case 'W':
       for (MethodRecord* m = c->methods; m; m = m->next)
-        if (sameText(m->declaration ? m->declaration : m->name, member))
+        if (sameName(m->declaration ? m->declaration : m->name, member))
           return letter == 'M' ? m->routine : m->assignRoutine;
       return nullptr;
     case 'G':
     case 'S':
       for (PropertyRecord* p = c->properties; p; p = p->next)
-        if (sameText(p->name, member)) return letter == 'G' ? p->getter : p->setter;
+        if (sameName(p->name, member)) return letter == 'G' ? p->getter : p->setter;
       return nullptr;
     default:
       return nullptr;
