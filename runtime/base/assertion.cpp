@@ -32,6 +32,8 @@ void failedAssertion(int category, int code, const char* file, int line) {
   if (!sys::askContinue(failedAssertionText(code, file, line).c_str())) sys::endProcess();
 }
 
+void failedAssertion(const AssertionSite& site) { failedAssertion(site.category, site.code, site.module, site.line); }
+
 }  // namespace zv
 
 namespace zv::sys {

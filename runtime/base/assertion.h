@@ -6,6 +6,25 @@
 
 namespace zv {
 
+// Where a report comes from: category (not shown), the displayed code, the
+// source module and the line.  Users quote these in their reports, so each
+// check keeps its own fixed site, named next to the code that makes it.
+struct AssertionSite {
+  int category;
+  int code;
+  const char* module;
+  int line;
+};
+
+// Category and code of the modules' internal checks.
+constexpr int kInternalCheck = 4;
+
+constexpr AssertionSite internalCheck(const char* module, int line) {
+  return {kInternalCheck, kInternalCheck, module, line};
+}
+
+void failedAssertion(const AssertionSite& site);
+
 // category is not shown; code is displayed as a 16-bit signed number.
 void failedAssertion(int category, int code, const char* file, int line);
 

@@ -12,6 +12,10 @@ namespace {
 
 constexpr int32_t kGrowth = 16;
 
+constexpr AssertionSite kWordElementInsert = internalCheck("array", 131);
+constexpr AssertionSite kDoubleElementInsert = internalCheck("array", 156);
+constexpr AssertionSite kElementRemove = internalCheck("array", 167);
+
 int32_t storageBytes(int64_t elements, int32_t elementSize) {
   const int64_t bytes = elements * elementSize;
   if (elements < 0 || bytes > INT32_MAX - 64) sys::outOfMemory();
@@ -66,7 +70,7 @@ void vectorResize(ElementVector* v, int32_t n) {
 
 void vectorInsert(ElementVector* v, int32_t i, const void* element) {
   if (i < 0 || i > v->count) {
-    failedAssertion(4, 4, "array", v->elementSize == 8 ? 156 : 131);
+    failedAssertion(v->elementSize == 8 ? kDoubleElementInsert : kWordElementInsert);
     return;
   }
   if (v->count == INT32_MAX) sys::outOfMemory();
@@ -79,7 +83,7 @@ void vectorInsert(ElementVector* v, int32_t i, const void* element) {
 
 void vectorRemove(ElementVector* v, int32_t i) {
   if (i < 0 || i >= v->count) {
-    failedAssertion(4, 4, "array", 167);
+    failedAssertion(kElementRemove);
     return;
   }
   uint8_t* at = v->storage->bytes + int64_t(i) * v->elementSize;
@@ -90,7 +94,7 @@ void vectorRemove(ElementVector* v, int32_t i) {
 
 uint8_t* vectorAt(ElementVector* v, int32_t i) {
   if (i < 0 || i >= v->count) {
-    failedAssertion(4, 4, "array", v->elementSize == 8 ? 81 : 67);
+    failedAssertion(elementAccess(v->elementSize));
     return nullptr;
   }
   return v->storage->bytes + int64_t(i) * v->elementSize;

@@ -10,6 +10,8 @@
 #pragma once
 #include <cstdint>
 
+#include "base/assertion.h"
+
 namespace zv {
 
 struct StorageHandle {
@@ -34,6 +36,15 @@ void vectorResize(ElementVector* v, int32_t n);
 // and copies the element there.
 void vectorInsert(ElementVector* v, int32_t i, const void* element);
 void vectorRemove(ElementVector* v, int32_t i);
+
+// The report of an element that cannot be reached: an index out of range,
+// or an array element of the wrong size.  The line tells 8-byte elements
+// from 4-byte ones.
+inline constexpr AssertionSite kWordElementAccess = internalCheck("array", 67);
+inline constexpr AssertionSite kDoubleElementAccess = internalCheck("array", 81);
+constexpr const AssertionSite& elementAccess(int32_t elementSize) {
+  return elementSize == 8 ? kDoubleElementAccess : kWordElementAccess;
+}
 
 // The element at i, or null (and a failed assertion) outside 0 .. count - 1.
 uint8_t* vectorAt(ElementVector* v, int32_t i);

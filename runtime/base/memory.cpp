@@ -48,6 +48,8 @@ struct RecordHeader {
 };
 static_assert(sizeof(RecordHeader) == 8);
 
+constexpr AssertionSite kRecordGuardOverwritten = internalCheck("dump", 64);
+
 void* cut(Arena& a, int32_t size) {
   const uint32_t words = (uint32_t(size) + 3) >> 2;
   FreeBlock* block = a.lists[words];
@@ -125,7 +127,7 @@ void* allocateRecord(int32_t size) {
 void releaseRecord(void* block) {
   if (!block) return;
   RecordHeader* h = static_cast<RecordHeader*>(block) - 1;
-  if (h->guard != kRecordGuard) failedAssertion(4, 4, "dump", 64);
+  if (h->guard != kRecordGuard) failedAssertion(kRecordGuardOverwritten);
   h->guard = kRecordFreed;
   release(h, int32_t(h->size) + int32_t(sizeof(RecordHeader)));
 }

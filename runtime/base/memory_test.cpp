@@ -151,4 +151,25 @@ TEST(FailedAssertion, TextNamesCodeFileAndLine) {
   EXPECT_NE(zv::failedAssertionText(0xFFFF, "x", 1).find("Failed Assertion: -1\n"), std::string::npos);
 }
 
+zv::AssertionSite lastSite;
+std::string lastModule;
+void captureSite(int category, int code, const char* module, int line) {
+  lastSite = {category, code, nullptr, line};
+  lastModule = module;
+}
+
+TEST(FailedAssertion, ASiteIsReportedFieldForField) {
+  const zv::AssertionHook old = zv::setAssertionHook(captureSite);
+  const zv::AssertionSite sites[] = {{2, 3, "m", 7}, zv::internalCheck("objects", 5745)};
+  for (const auto& site : sites) {
+    zv::failedAssertion(site);
+    EXPECT_EQ(lastSite.category, site.category) << site.module;
+    EXPECT_EQ(lastSite.code, site.code) << site.module;
+    EXPECT_EQ(lastModule, site.module);
+    EXPECT_EQ(lastSite.line, site.line) << site.module;
+  }
+  EXPECT_EQ(sites[1].code, 4) << "internal checks show code 4";
+  zv::setAssertionHook(old);
+}
+
 }  // namespace

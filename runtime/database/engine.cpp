@@ -115,14 +115,14 @@ bool Database::rollback() {
 bool Database::loadSchema() {
   tables_.clear();
   Cursor tables(pager_, "sys$tables", kTablesKey);
-  if (!tables.valid()) return setError(2001, "The database file is damaged: no sys$tables");
+  if (!tables.valid()) return setError(kStorageFailure, "The database file is damaged: no sys$tables");
   for (bool more = tables.first(); more; more = tables.next()) {
     TableDef def;
     def.id = uint32_t(fieldInt(tables.entry(), tables.entryLength(), 0, 0));
     def.name = fieldText(tables.entry(), tables.entryLength(), 1);
     std::vector<std::pair<int, int>> keyPositions;
     Cursor fields(pager_, "sys$fields", kFieldsKey, int32Key(int32_t(def.id)));
-    if (!fields.valid()) return setError(2001, "The database file is damaged: no sys$fields");
+    if (!fields.valid()) return setError(kStorageFailure, "The database file is damaged: no sys$fields");
     for (bool f = fields.first(); f; f = fields.next()) {
       const uint8_t* e = fields.entry();
       const size_t n = fields.entryLength();
@@ -154,32 +154,34 @@ const TableDef* Database::findTable(std::string_view name) const {
 bool Database::createTable(const std::string& name, const std::vector<ColumnDef>& columns,
                            const std::vector<int>& key) {
   clearError();
-  if (findTable(name)) return setError(2000, "Unable to create " + name + " because it already exists");
+  if (findTable(name)) return setError(kTableExists, "Unable to create " + name + " because it already exists");
   // Refused before anything is made: a column number is one byte in every
   // record, and a name used twice could not be told apart.
-  if (columns.size() > 256) return setError(2001, "Unable to create " + name + " because it has more than 256 columns");
+  if (columns.size() > 256)
+    return setError(kStorageFailure, "Unable to create " + name + " because it has more than 256 columns");
   std::set<std::string> seen;
   for (auto& c : columns)
     if (!seen.insert(c.name).second)
-      return setError(2001, "Unable to create " + name + " because column " + c.name + " is defined twice");
+      return setError(kStorageFailure, "Unable to create " + name + " because column " + c.name + " is defined twice");
   std::set<int> keySeen;
   for (int k : key)
     if (k < 0 || size_t(k) >= columns.size() || !keySeen.insert(k).second)
-      return setError(2001, "Unable to create " + name + " because its primary key names a column it does not have");
-  if (name.size() > 4000) return setError(2001, "Unable to create " + name + " due to an internal error");
+      return setError(kStorageFailure,
+                      "Unable to create " + name + " because its primary key names a column it does not have");
+  if (name.size() > 4000) return setError(kStorageFailure, "Unable to create " + name + " due to an internal error");
   const uint32_t id = pager_.peekObjectId();
   if (!createPhysicalTable(pager_, std::to_string(id)))
-    return setError(2001, "Unable to create " + name + " due to an internal error");
+    return setError(kStorageFailure, "Unable to create " + name + " due to an internal error");
   for (auto& c : columns)
     if (!isColumnType(c.type))
-      return setError(2002, "Unable to create " + name + " because an unsupported column type was used");
+      return setError(kUnsupportedType, "Unable to create " + name + " because an unsupported column type was used");
   {
     RecordBuilder r(pager_.transaction(), pager_.nextObjectId());
     r.add(0, kInteger, storeInt32(int32_t(id)));
     r.add(1, kChar, name);
     Cursor t(pager_, "sys$tables", kTablesKey);
     if (!t.valid() || !t.insert(r.finish()))
-      return setError(2001, "Unable to create " + name + " due to an internal error");
+      return setError(kStorageFailure, "Unable to create " + name + " due to an internal error");
   }
   for (size_t i = 0; i < columns.size(); ++i) {
     RecordBuilder r(pager_.transaction(), pager_.nextObjectId());
@@ -192,7 +194,7 @@ bool Database::createTable(const std::string& name, const std::vector<ColumnDef>
     if (at != key.end()) r.add(5, kSmallInt, storeInt16(int16_t(at - key.begin() + 1)));
     Cursor f(pager_, "sys$fields", kFieldsKey);
     if (r.size() >= kAreaSize || !f.valid() || !f.insert(r.finish()))
-      return setError(2001, "Unable to create " + name + " due to an internal error");
+      return setError(kStorageFailure, "Unable to create " + name + " due to an internal error");
   }
   TableDef def;
   def.id = id;
@@ -208,15 +210,18 @@ bool Database::addColumn(const std::string& table, const ColumnDef& column) {
   clearError();
   const TableDef* def = findTable(table);
   if (!def)
-    return setError(2003, "Unable to add column " + column.name + " because table '" + table + "' doesn't exist");
+    return setError(kInvalidRequest,
+                    "Unable to add column " + column.name + " because table '" + table + "' doesn't exist");
   if (!isColumnType(column.type))
-    return setError(2002, "Unable to add " + column.name + " because an unsupported  type was used");
-  if (def->find(column.name)) return setError(2001, "Unable to add " + column.name + " because it already exists");
+    return setError(kUnsupportedType, "Unable to add " + column.name + " because an unsupported  type was used");
+  if (def->find(column.name))
+    return setError(kStorageFailure, "Unable to add " + column.name + " because it already exists");
   std::set<int> used;
   for (auto& c : def->columns) used.insert(c.index);
   int index = 0;
   while (used.count(index)) ++index;
-  if (index > 255) return setError(2001, "Unable to add " + column.name + " because the table has 256 columns");
+  if (index > 255)
+    return setError(kStorageFailure, "Unable to add " + column.name + " because the table has 256 columns");
   RecordBuilder r(pager_.transaction(), pager_.nextObjectId());
   r.add(0, kInteger, storeInt32(int32_t(def->id)));
   r.add(1, kInteger, storeInt32(index));
@@ -225,7 +230,7 @@ bool Database::addColumn(const std::string& table, const ColumnDef& column) {
   r.add(4, kSmallInt, storeInt16(int16_t(column.type)));
   Cursor f(pager_, "sys$fields", kFieldsKey);
   if (r.size() >= kAreaSize || !f.valid() || !f.insert(r.finish()))
-    return setError(2001, "Unable to add " + column.name + " due to an internal error");
+    return setError(kStorageFailure, "Unable to add " + column.name + " due to an internal error");
   return loadSchema();
 }
 
@@ -248,13 +253,13 @@ bool Database::convert(const Column& c, const std::string& text, Value& v) {
     case kDate: {
       std::string_view t = trim(text);
       auto parts = split(t.substr(0, t.find(' ')), '-');
-      if (parts.size() != 3) return setError(2003, "Invalid date format");
+      if (parts.size() != 3) return setError(kInvalidRequest, "Invalid date format");
       v.bytes = storeTriple(toInt16(parts[0]), toInt16(parts[1]), toInt16(parts[2]));
       return true;
     }
     case kTime: {
       auto parts = split(text, ':');
-      if (parts.size() != 2 && parts.size() != 3) return setError(2003, "Invalid time format");
+      if (parts.size() != 2 && parts.size() != 3) return setError(kInvalidRequest, "Invalid time format");
       v.bytes = storeTriple(toInt16(parts[0]), toInt16(parts[1]), parts.size() == 3 ? toInt16(parts[2]) : 0);
       return true;
     }
@@ -278,17 +283,17 @@ bool Database::buildRecord(const TableDef& t, const std::vector<Value>& values, 
 bool Database::insertRow(const std::string& table, const Assignments& given) {
   clearError();
   const TableDef* t = findTable(table);
-  if (!t) return setError(2003, "Unknown table " + table);
+  if (!t) return setError(kInvalidRequest, "Unknown table " + table);
   for (auto& c : t->columns) {
     if (!c.notNull) continue;
     bool present = false;
     for (auto& [name, text] : given) present |= name == c.name;
-    if (!present) return setError(2003, "NotNull column violation");
+    if (!present) return setError(kInvalidRequest, "NotNull column violation");
   }
   std::vector<Value> values(t->columns.size());
   for (auto& [name, text] : given) {
     const Column* c = t->find(name);
-    if (!c) return setError(2003, "Unknown column");
+    if (!c) return setError(kInvalidRequest, "Unknown column");
     if (!convert(*c, text, values[size_t(c - t->columns.data())])) return false;
   }
   // BLOBs are written last, and taken back if the row is refused.
@@ -301,7 +306,7 @@ bool Database::insertRow(const std::string& table, const Assignments& given) {
     uint32_t id;
     if (!writeBlob(v.bytes, id)) {
       dropBlobs();
-      return setError(2004, "Error writing BLOB");
+      return setError(kBlobFailure, "Error writing BLOB");
     }
     blobs.push_back(id);
     v.bytes = storeInt32(int32_t(id));
@@ -311,7 +316,7 @@ bool Database::insertRow(const std::string& table, const Assignments& given) {
   Cursor c(pager_, std::to_string(t->id), t->key);
   if (!c.valid()) {
     dropBlobs();
-    return setError(2003, "Unknown table " + table);
+    return setError(kInvalidRequest, "Unknown table " + table);
   }
   if (!fits) {
     // A duplicate key is the first refusal, as for rows that fit.
@@ -320,15 +325,15 @@ bool Database::insertRow(const std::string& table, const Assignments& given) {
     recordKey(reinterpret_cast<const uint8_t*>(record.data()), record.size(), t->key, key);
     if (!t->key.empty() && c.seek(key, exact) && exact) {
       dropBlobs();
-      return setError(2005, "Insert failed: primary key violation");
+      return setError(kPrimaryKeyViolation, "Insert failed: primary key violation");
     }
     dropBlobs();
-    return setError(2006, "Insert failed: data too long");
+    return setError(kDataTooLong, "Insert failed: data too long");
   }
   bool duplicate = false;
   if (!c.insertUnique(record, !t->key.empty(), duplicate)) {
     dropBlobs();
-    if (duplicate) return setError(2005, "Insert failed: primary key violation");
+    if (duplicate) return setError(kPrimaryKeyViolation, "Insert failed: primary key violation");
     return storageError();
   }
   return true;

@@ -1,7 +1,7 @@
 // Typed tables over the page trees: the schema in "sys$tables" and
 // "sys$fields", BLOBs in "sys$blob", and the operations that the SQL layer
-// and the database classes call.  Each operation sets the error code and
-// message (0 and empty on success).
+// and the database classes call.  Each operation sets the error code
+// (errors.h) and message (0 and empty on success).
 //
 // Promises: a failed operation changes nothing that the open transaction
 // would not have had without it; row values are checked before anything is
@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "database/errors.h"
 #include "database/pager.h"
 #include "database/record.h"
 #include "database/tree.h"
@@ -83,7 +84,7 @@ class Database {
   // For the cursors of this layer.
   bool setError(int code, const std::string& message);
   void clearError() { code_ = 0, message_.clear(); }
-  bool storageError(int code = 2001);
+  bool storageError(int code = kStorageFailure);
   bool convert(const Column& column, const std::string& text, Value& value);
   bool buildRecord(const TableDef& table, const std::vector<Value>& values, std::string& record);
   bool loadSchema();

@@ -80,7 +80,7 @@ TEST_F(Db, RecordLengthLimitIs8174Bytes) {
   ASSERT_TRUE(db.createTable("t", {{"v", kChar}}, {}));
   EXPECT_TRUE(db.insertRow("t", {{"v", std::string(8174 - 16, 'x')}}));
   EXPECT_FALSE(db.insertRow("t", {{"v", std::string(8175 - 16, 'x')}}));
-  EXPECT_EQ(db.errorCode(), 2006);
+  EXPECT_EQ(db.errorCode(), kDataTooLong);
   EXPECT_EQ(db.errorMessage(), "Insert failed: data too long");
   EXPECT_EQ(rows("t").size(), 1u);
 }
@@ -92,18 +92,18 @@ TEST_F(Db, ErrorCodesAndTexts) {
     int code;
     std::string text;
   } cases[] = {
-      {[&] { return db.createTable("people", {{"a", kInteger}}, {}); }, 2000,
+      {[&] { return db.createTable("people", {{"a", kInteger}}, {}); }, kTableExists,
        "Unable to create people because it already exists"},
-      {[&] { return db.createTable("stamps", {{"a", kTimestamp}}, {}); }, 2002,
+      {[&] { return db.createTable("stamps", {{"a", kTimestamp}}, {}); }, kUnsupportedType,
        "Unable to create stamps because an unsupported column type was used"},
-      {[&] { return db.addColumn("nobody", {"x", kInteger}); }, 2003,
+      {[&] { return db.addColumn("nobody", {"x", kInteger}); }, kInvalidRequest,
        "Unable to add column x because table 'nobody' doesn't exist"},
-      {[&] { return db.addColumn("people", {"x", kTimestamp}); }, 2002,
+      {[&] { return db.addColumn("people", {"x", kTimestamp}); }, kUnsupportedType,
        "Unable to add x because an unsupported  type was used"},
-      {[&] { return db.insertRow("nobody", {}); }, 2003, "Unknown table nobody"},
-      {[&] { return db.insertRow("people", {{"name", "x"}}); }, 2003, "NotNull column violation"},
-      {[&] { return db.insertRow("people", {{"id", "1"}, {"age", "3"}}); }, 2003, "Unknown column"},
-      {[&] { return add(7, "a") && add(7, "b"); }, 2005, "Insert failed: primary key violation"},
+      {[&] { return db.insertRow("nobody", {}); }, kInvalidRequest, "Unknown table nobody"},
+      {[&] { return db.insertRow("people", {{"name", "x"}}); }, kInvalidRequest, "NotNull column violation"},
+      {[&] { return db.insertRow("people", {{"id", "1"}, {"age", "3"}}); }, kInvalidRequest, "Unknown column"},
+      {[&] { return add(7, "a") && add(7, "b"); }, kPrimaryKeyViolation, "Insert failed: primary key violation"},
   };
   for (auto& c : cases) {
     EXPECT_FALSE(c.op()) << c.text;
@@ -125,7 +125,7 @@ TEST_F(Db, DateTimeAndBooleanTexts) {
   EXPECT_FALSE(db.insertRow("t", {{"t", "10"}}));
   EXPECT_EQ(db.errorMessage(), "Invalid time format");
   EXPECT_FALSE(db.insertRow("t", {{"t", "1:2:3:4"}}));
-  EXPECT_EQ(db.errorCode(), 2003);
+  EXPECT_EQ(db.errorCode(), kInvalidRequest);
 }
 
 TEST_F(Db, KeysOrderNumbersByValueTextByCollationNullFirst) {
@@ -158,7 +158,7 @@ TEST_F(Db, DuplicateKeysAreRefusedAcrossLeafBoundaries) {
   for (int i = 0; i < 300; ++i) ASSERT_TRUE(db.insertRow("t", {{"k", std::to_string(i * 2)}, {"pad", pad}}));
   for (int i = 0; i < 300; ++i) {
     EXPECT_FALSE(db.insertRow("t", {{"k", std::to_string(i * 2)}, {"pad", "x"}})) << i;
-    EXPECT_EQ(db.errorCode(), 2005);
+    EXPECT_EQ(db.errorCode(), kPrimaryKeyViolation);
   }
   ASSERT_TRUE(db.commit());
   reopen();
@@ -245,9 +245,9 @@ TEST_F(Db, UpdateThatFailsKeepsTheRow) {
     RowCursor c(db, "people");
     ASSERT_TRUE(c.next());
     EXPECT_FALSE(c.update({{"id", "2"}}));
-    EXPECT_EQ(db.errorCode(), 2005);
+    EXPECT_EQ(db.errorCode(), kPrimaryKeyViolation);
     EXPECT_FALSE(c.update({{"name", std::string(9000, 'x')}}));
-    EXPECT_EQ(db.errorCode(), 2006);
+    EXPECT_EQ(db.errorCode(), kDataTooLong);
     ASSERT_TRUE(c.update({{"id", "9"}}));  // moved: met again only after close
     ASSERT_TRUE(c.next());
     Value v;
@@ -315,7 +315,7 @@ TEST_F(Db, BadTableDefinitionsAreRefusedBeforeAnythingIsMade) {
   for (size_t i = 0; i < many.size(); ++i) many[i].name = "c" + std::to_string(i);
   EXPECT_FALSE(db.createTable("wide", many, {}));
   EXPECT_FALSE(db.createTable("twice", {{"a", kInteger}, {"a", kChar}}, {}));
-  EXPECT_EQ(db.errorCode(), 2001);
+  EXPECT_EQ(db.errorCode(), kStorageFailure);
   EXPECT_EQ(db.pager().pageCount(), pages);
   many.pop_back();
   EXPECT_TRUE(db.createTable("wide", many, {255}));
@@ -385,7 +385,7 @@ TEST_F(Db, ReadOnlyRefusesChangesAndFailedWritesFail) {
   reopen(true);
   EXPECT_TRUE(db.pager().readOnly());
   EXPECT_FALSE(add(2, "b"));
-  EXPECT_EQ(db.errorCode(), 2001);
+  EXPECT_EQ(db.errorCode(), kStorageFailure);
   EXPECT_EQ(db.errorMessage(), "The database is open read-only");
   EXPECT_EQ(rows().size(), 1u);
   reopen();

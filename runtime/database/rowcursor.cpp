@@ -40,13 +40,13 @@ RowCursor::RowCursor(Database& db, const std::string& table, std::string prefix)
   db.clearError();
   def_ = db.findTable(table);
   if (!def_) {
-    db.setError(2003, "Unknown table " + table);
+    db.setError(kInvalidRequest, "Unknown table " + table);
     return;
   }
   cursor_ = std::make_unique<Cursor>(db.pager(), std::to_string(def_->id), def_->key, std::move(prefix));
   if (!cursor_->valid()) {
     def_ = nullptr;
-    db.setError(2003, "Unknown table " + table);
+    db.setError(kInvalidRequest, "Unknown table " + table);
   }
 }
 
@@ -75,7 +75,7 @@ bool RowCursor::value(size_t column, Value& v) {
   v.bytes = std::string(f.value);
   if ((f.type == kLongChar || f.type == kLongBinary) && f.value.size() == 4) {
     const uint32_t id = get32(reinterpret_cast<const uint8_t*>(f.value.data()));
-    if (!db_.readBlob(id, v.bytes)) return db_.setError(2004, "Error reading BLOB");
+    if (!db_.readBlob(id, v.bytes)) return db_.setError(kBlobFailure, "Error reading BLOB");
   }
   return true;
 }
@@ -126,7 +126,7 @@ bool RowCursor::prepare(const Assignments& given, std::vector<Value>& values, st
   }
   for (auto& [name, text] : given) {
     const Column* c = t.find(name);
-    if (!c) return db_.setError(2003, "Unknown column");
+    if (!c) return db_.setError(kInvalidRequest, "Unknown column");
     const size_t i = size_t(c - t.columns.data());
     if (!db_.convert(*c, text, values[i])) return false;
     replaced[i] = true;
@@ -138,7 +138,7 @@ bool RowCursor::prepare(const Assignments& given, std::vector<Value>& values, st
   std::vector<Value> sized = values;
   for (size_t i = 0; i < sized.size(); ++i)
     if (replaced[i] && (sized[i].type == kLongChar || sized[i].type == kLongBinary)) sized[i].bytes.assign(4, '\0');
-  if (!db_.buildRecord(t, sized, record)) return db_.setError(2006, "Insert failed: data too long");
+  if (!db_.buildRecord(t, sized, record)) return db_.setError(kDataTooLong, "Insert failed: data too long");
   recordKey(reinterpret_cast<const uint8_t*>(record.data()), record.size(), t.key, newKey);
   return true;
 }
@@ -165,7 +165,7 @@ bool RowCursor::update(const Assignments& given) {
     bool exact = false;
     probe.seek(newKey, exact);
     if (exact || std::find(deferredKeys_.begin(), deferredKeys_.end(), newKey) != deferredKeys_.end())
-      return db_.setError(2005, "Insert failed: primary key violation");
+      return db_.setError(kPrimaryKeyViolation, "Insert failed: primary key violation");
   }
   std::vector<uint32_t> oldBlobs;
   for (size_t i = 0; i < values.size(); ++i) {
@@ -174,7 +174,7 @@ bool RowCursor::update(const Assignments& given) {
     if (findField(e, len, t.columns[i].index, f) && f.value.size() == 4)
       oldBlobs.push_back(get32(reinterpret_cast<const uint8_t*>(f.value.data())));
     uint32_t id;
-    if (!db_.writeBlob(values[i].bytes, id)) return db_.setError(2004, "Error writing BLOB");
+    if (!db_.writeBlob(values[i].bytes, id)) return db_.setError(kBlobFailure, "Error writing BLOB");
     values[i].bytes = storeInt32(int32_t(id));
   }
   db_.buildRecord(t, values, record);
@@ -191,7 +191,7 @@ bool RowCursor::update(const Assignments& given) {
   put16(n, uint16_t(record.size()));
   if (!deferred_ || !deferred_->writeAt(deferredEnd_, n, 2) ||
       !deferred_->writeAt(deferredEnd_ + 2, record.data(), record.size()))
-    return db_.setError(2001, "Unable to write a temporary file");
+    return db_.setError(kStorageFailure, "Unable to write a temporary file");
   deferredEnd_ += 2 + record.size();
   deferredKeys_.push_back(newKey);
   return true;
@@ -203,10 +203,10 @@ bool RowCursor::close() {
     std::string record;
     for (uint64_t at = 0; at < deferredEnd_;) {
       uint8_t n[2];
-      if (!deferred_->readAt(at, n, 2)) return db_.setError(2001, "Unable to read a temporary file");
+      if (!deferred_->readAt(at, n, 2)) return db_.setError(kStorageFailure, "Unable to read a temporary file");
       record.resize(get16(n));
       if (!deferred_->readAt(at + 2, record.data(), record.size()))
-        return db_.setError(2001, "Unable to read a temporary file");
+        return db_.setError(kStorageFailure, "Unable to read a temporary file");
       if (!cursor_->insert(record)) ok = db_.storageError();
       at += 2 + record.size();
     }
@@ -223,7 +223,7 @@ bool tableSchema(Database& db, SchemaRows& out) {
   out.columns = {"TableName"};
   out.rows.clear();
   Cursor c(db.pager(), "sys$tables", {1});
-  if (!c.valid()) return db.setError(2001, "The database file is damaged: no sys$tables");
+  if (!c.valid()) return db.setError(kStorageFailure, "The database file is damaged: no sys$tables");
   for (bool more = c.first(); more; more = c.next()) {
     Field f;
     if (findField(c.entry(), c.entryLength(), 1, f)) out.rows.push_back({std::string(f.value)});
@@ -235,7 +235,7 @@ bool fieldSchema(Database& db, const std::string& table, SchemaRows& out) {
   out.columns = {"ColumnName", "FieldType", "IsPrimary", "NotNull"};
   out.rows.clear();
   const TableDef* t = db.findTable(table);
-  if (!t) return db.setError(2003, "Unknown table " + table);
+  if (!t) return db.setError(kInvalidRequest, "Unknown table " + table);
   for (auto& c : t->columns) {
     auto at = std::find(t->key.begin(), t->key.end(), c.index);
     out.rows.push_back({c.name, std::to_string(c.type), at != t->key.end() ? "1" : "0", c.notNull ? "1" : "0"});

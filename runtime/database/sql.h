@@ -2,9 +2,9 @@
 // an open Database.
 //
 // Promises: every statement either does all it says or nothing (the first
-// error stops it before anything is written, and leaves the code 200 to 208,
-// or the engine's 2000 to 2006, with its message in db.errorCode() and
-// db.errorMessage()); a statement of any length or nesting is parsed without
+// error stops it before anything is written, and leaves an SQL code or one
+// of the engine's storage codes (errors.h), with its message, in
+// db.errorCode() and db.errorMessage()); a statement of any length or nesting is parsed without
 // unbounded recursion; a SELECT sorts in runs of at most 64,000 bytes kept in
 // temporary files of the database's FileSystem.
 // Asks of the engine: tables, row cursors, temporary files (engine.h,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 using namespace zv::db;
 
 namespace {
+
+// What failure() gives for an error: its code and message.
+std::string coded(int code, const std::string& message) { return std::to_string(code) + " " + message; }
 
 struct Sql : ::testing::Test {
   MemFileSystem fs;
@@ -40,6 +44,10 @@ struct Sql : ::testing::Test {
     if (db.errorCode()) rows.push_back("error " + std::to_string(db.errorCode()) + ": " + db.errorMessage());
     return rows;
   }
+  // The code of a row that query() gave for an error, or 0.
+  static int errorIn(const std::string& row) {
+    return row.rfind("error ", 0) == 0 ? std::atoi(row.c_str() + 6) : 0;
+  }
   std::string failure(const std::string& statement, bool isSelect) {
     if (isSelect ? select(db, statement, services) != nullptr : execute(db, statement, services)) return "ok";
     return std::to_string(db.errorCode()) + " " + db.errorMessage();
@@ -61,82 +69,82 @@ TEST_F(Sql, SyntaxAndNameErrorsCarryTheirCodeAndMessage) {
   const struct {
     bool isSelect;
     const char* statement;
-    const char* want;
+    std::string want;
   } cases[] = {
-      {true, "selec * from people", "200 Expected 'SELECT'"},
-      {true, "select count(x) from people", "201 Only COUNT(*) supported"},
-      {true, "select total(id) from people", "201 Unsupported SELECT function"},
-      {true, "select sum(id from people", "200 Expected ')'"},
-      {true, "select id name from people", "200 Expecting ','"},
-      {true, "select 9x from people", "201 Invalid column/table name"},
-      {true, "select people.9 from people", "201 Invalid column name"},
-      {true, "select id from 9", "201 Invalid table name"},
-      {true, "select id from people order id", "200 Expecting 'BY'"},
-      {true, "select id from people order by 'x'", "201 Invalid ORDER BY column"},
-      {true, "select id from people order by 2", "201 Invalid column index"},
-      {true, "select id from people order by 0", "201 Invalid column index"},
-      {true, "select id from people group id", "200 Expecting 'BY'"},
-      {true, "select id from people group by 'x'", "201 Invalid GROUP BY column"},
-      {true, "select id from people group by id, name", "201 Only single GROUP BY columns currently supported"},
-      {true, "select id from people order by id group by id", "201 ORDER BY can't be used in conjunction with GROUP BY"},
-      {true, "select id from people group by id order by id", "201 ORDER BY can't be used in conjunction with GROUP BY"},
-      {true, "select id from people where 'a' = 1", "201 Invalid column/table identifier"},
-      {true, "select id from people where id equals 1", "201 Invalid operator"},
-      {true, "select id from people where id is 1", "201 Invalid operator"},
-      {true, "select id from people where id not = 1", "201 Invalid operator"},
-      {true, "select id from nobody", "202 Invalid table nobody"},
-      {true, "select id from people a, people b", "205 Ambiguous column reference: id"},
-      {true, "select id from people where nope = 1", "206 Unknown column: nope"},
-      {true, "select ID from people", "206 Unknown column: ID"},
-      {true, "select x.id from people", "206 Unknown column: x.id"},
-      {true, "select id from people where id = nope", "206 Unknown column: nope"},
-      {false, "frobnicate the table", "200 Unknown statement 'frobnicate'"},
-      {false, "", "200 Unknown statement ''"},
-      {false, "create view v", "200 Expecting 'TABLE'"},
-      {false, "create table t a integer)", "200 Expecting '('"},
-      {false, "create table t (a blob)", "200 Expecting field type"},
-      {false, "create table t (a long text)", "200 Expecting field type"},
-      {false, "create table t (a integer not nul)", "200 Expecting 'NULL'"},
-      {false, "create table t (a integer b integer)", "200 Expecting ',' or ')'"},
-      {false, "create table t (a char(x))", "201 Invalid field constraint"},
-      {false, "create table t (a char(10)", "200 Expecting ',' or ')'"},
-      {false, "create table t (a char(10 b)", "200 Expecting ')'"},
-      {false, "create table t (a integer, primary (a))", "200 Expecting 'KEY'"},
-      {false, "create table t (a integer, primary key a)", "200 Expecting '('"},
-      {false, "create table t (a integer, primary key (a b))", "201 Expecting ',' or ')'"},
-      {false, "create table t (a integer, primary key (9))", "201 Invalid column name"},
-      {false, "create table t (a integer, primary key (A))", "201 Invalid column"},
-      {false, "create table t (primary key (a), a integer)", "201 Invalid column"},
-      {false, "create table t (primary key ())", "201 Invalid column name"},
-      {false, "create table t (9 integer)", "201 Invalid column name"},
-      {false, "create table 9 (a integer)", "201 Invalid table name"},
-      {false, "alter table people add x", "200 Expecting field type"},
-      {false, "alter table people drop x", "200 Expecting 'ADD'"},
-      {false, "insert people (id) values (9)", "200 Expecting 'INTO'"},
-      {false, "insert into people id values (9)", "200 Expecting '('"},
-      {false, "insert into people (id values (9)", "200 Expecting ')'"},
-      {false, "insert into people (id) (9)", "200 Expecting 'VALUES'"},
-      {false, "insert into people (id) values 9", "200 Expecting '('"},
-      {false, "insert into people (id) values (9", "200 Expecting ')'"},
-      {false, "insert into people (9) values (9)", "201 Invalid column name"},
-      {false, "insert into 9 (id) values (9)", "201 Invalid table name"},
-      {false, "insert into people (id, name) values (9)", "208 Mismatched INSERT columns"},
-      {false, "update people name = 'x'", "200 Expecting 'SET'"},
-      {false, "update people set name 'x'", "200 Expecting '='"},
-      {false, "update people set 9 = 'x'", "201 Invalid column name"},
-      {false, "update people set Name = 'x'", "208 Mismatched update fields"},
-      {false, "update people set name = 'x' where nope = 1", "206 Unknown column: nope"},
-      {false, "update nobody set name = 'x'", "202 Invalid table nobody"},
-      {false, "delete people", "200 Expecting 'FROM'"},
+      {true, "selec * from people", coded(kSyntaxError, "Expected 'SELECT'")},
+      {true, "select count(x) from people", coded(kInvalidName, "Only COUNT(*) supported")},
+      {true, "select total(id) from people", coded(kInvalidName, "Unsupported SELECT function")},
+      {true, "select sum(id from people", coded(kSyntaxError, "Expected ')'")},
+      {true, "select id name from people", coded(kSyntaxError, "Expecting ','")},
+      {true, "select 9x from people", coded(kInvalidName, "Invalid column/table name")},
+      {true, "select people.9 from people", coded(kInvalidName, "Invalid column name")},
+      {true, "select id from 9", coded(kInvalidName, "Invalid table name")},
+      {true, "select id from people order id", coded(kSyntaxError, "Expecting 'BY'")},
+      {true, "select id from people order by 'x'", coded(kInvalidName, "Invalid ORDER BY column")},
+      {true, "select id from people order by 2", coded(kInvalidName, "Invalid column index")},
+      {true, "select id from people order by 0", coded(kInvalidName, "Invalid column index")},
+      {true, "select id from people group id", coded(kSyntaxError, "Expecting 'BY'")},
+      {true, "select id from people group by 'x'", coded(kInvalidName, "Invalid GROUP BY column")},
+      {true, "select id from people group by id, name", coded(kInvalidName, "Only single GROUP BY columns currently supported")},
+      {true, "select id from people order by id group by id", coded(kInvalidName, "ORDER BY can't be used in conjunction with GROUP BY")},
+      {true, "select id from people group by id order by id", coded(kInvalidName, "ORDER BY can't be used in conjunction with GROUP BY")},
+      {true, "select id from people where 'a' = 1", coded(kInvalidName, "Invalid column/table identifier")},
+      {true, "select id from people where id equals 1", coded(kInvalidName, "Invalid operator")},
+      {true, "select id from people where id is 1", coded(kInvalidName, "Invalid operator")},
+      {true, "select id from people where id not = 1", coded(kInvalidName, "Invalid operator")},
+      {true, "select id from nobody", coded(kUnknownTable, "Invalid table nobody")},
+      {true, "select id from people a, people b", coded(kAmbiguousColumn, "Ambiguous column reference: id")},
+      {true, "select id from people where nope = 1", coded(kUnknownColumn, "Unknown column: nope")},
+      {true, "select ID from people", coded(kUnknownColumn, "Unknown column: ID")},
+      {true, "select x.id from people", coded(kUnknownColumn, "Unknown column: x.id")},
+      {true, "select id from people where id = nope", coded(kUnknownColumn, "Unknown column: nope")},
+      {false, "frobnicate the table", coded(kSyntaxError, "Unknown statement 'frobnicate'")},
+      {false, "", coded(kSyntaxError, "Unknown statement ''")},
+      {false, "create view v", coded(kSyntaxError, "Expecting 'TABLE'")},
+      {false, "create table t a integer)", coded(kSyntaxError, "Expecting '('")},
+      {false, "create table t (a blob)", coded(kSyntaxError, "Expecting field type")},
+      {false, "create table t (a long text)", coded(kSyntaxError, "Expecting field type")},
+      {false, "create table t (a integer not nul)", coded(kSyntaxError, "Expecting 'NULL'")},
+      {false, "create table t (a integer b integer)", coded(kSyntaxError, "Expecting ',' or ')'")},
+      {false, "create table t (a char(x))", coded(kInvalidName, "Invalid field constraint")},
+      {false, "create table t (a char(10)", coded(kSyntaxError, "Expecting ',' or ')'")},
+      {false, "create table t (a char(10 b)", coded(kSyntaxError, "Expecting ')'")},
+      {false, "create table t (a integer, primary (a))", coded(kSyntaxError, "Expecting 'KEY'")},
+      {false, "create table t (a integer, primary key a)", coded(kSyntaxError, "Expecting '('")},
+      {false, "create table t (a integer, primary key (a b))", coded(kInvalidName, "Expecting ',' or ')'")},
+      {false, "create table t (a integer, primary key (9))", coded(kInvalidName, "Invalid column name")},
+      {false, "create table t (a integer, primary key (A))", coded(kInvalidName, "Invalid column")},
+      {false, "create table t (primary key (a), a integer)", coded(kInvalidName, "Invalid column")},
+      {false, "create table t (primary key ())", coded(kInvalidName, "Invalid column name")},
+      {false, "create table t (9 integer)", coded(kInvalidName, "Invalid column name")},
+      {false, "create table 9 (a integer)", coded(kInvalidName, "Invalid table name")},
+      {false, "alter table people add x", coded(kSyntaxError, "Expecting field type")},
+      {false, "alter table people drop x", coded(kSyntaxError, "Expecting 'ADD'")},
+      {false, "insert people (id) values (9)", coded(kSyntaxError, "Expecting 'INTO'")},
+      {false, "insert into people id values (9)", coded(kSyntaxError, "Expecting '('")},
+      {false, "insert into people (id values (9)", coded(kSyntaxError, "Expecting ')'")},
+      {false, "insert into people (id) (9)", coded(kSyntaxError, "Expecting 'VALUES'")},
+      {false, "insert into people (id) values 9", coded(kSyntaxError, "Expecting '('")},
+      {false, "insert into people (id) values (9", coded(kSyntaxError, "Expecting ')'")},
+      {false, "insert into people (9) values (9)", coded(kInvalidName, "Invalid column name")},
+      {false, "insert into 9 (id) values (9)", coded(kInvalidName, "Invalid table name")},
+      {false, "insert into people (id, name) values (9)", coded(kMismatchedColumns, "Mismatched INSERT columns")},
+      {false, "update people name = 'x'", coded(kSyntaxError, "Expecting 'SET'")},
+      {false, "update people set name 'x'", coded(kSyntaxError, "Expecting '='")},
+      {false, "update people set 9 = 'x'", coded(kInvalidName, "Invalid column name")},
+      {false, "update people set Name = 'x'", coded(kMismatchedColumns, "Mismatched update fields")},
+      {false, "update people set name = 'x' where nope = 1", coded(kUnknownColumn, "Unknown column: nope")},
+      {false, "update nobody set name = 'x'", coded(kUnknownTable, "Invalid table nobody")},
+      {false, "delete people", coded(kSyntaxError, "Expecting 'FROM'")},
       {false, "delete from people where id like", "ok"},
-      {false, "delete from nobody", "202 Invalid table nobody"},
+      {false, "delete from nobody", coded(kUnknownTable, "Invalid table nobody")},
   };
   for (auto& c : cases) EXPECT_EQ(failure(c.statement, c.isSelect), c.want) << c.statement;
   EXPECT_EQ(dumpRows(db, "people").size(), 5u) << "no failed statement changed the table";
 }
 
 TEST_F(Sql, CreateTableNeedsAColumnAndKeepsTypesAndKey) {
-  EXPECT_EQ(failure("create table t (primary key (a))", false), "201 Invalid column");
+  EXPECT_EQ(failure("create table t (primary key (a))", false), coded(kInvalidName, "Invalid column"));
   run("create table t (a char(5) not null, b character, c varchar, d smallint, e integer, f float, g double,"
       " h date, i time, k boolean, l long varchar, m long varbinary, primary key (e, a))");
   const TableDef* t = db.findTable("t");
@@ -152,17 +160,20 @@ TEST_F(Sql, CreateTableNeedsAColumnAndKeepsTypesAndKey) {
   EXPECT_EQ(query("select * from [My Table]"), Rows{"7"});
   run("alter table [My Table] add y varchar(3) not null");
   EXPECT_EQ(query("select * from [My Table]"), Rows{"7|NULL"});
-  EXPECT_EQ(failure("create table t (x integer)", false).substr(0, 5), "2000 ");
+  EXPECT_FALSE(execute(db, "create table t (x integer)", services));
+  EXPECT_EQ(db.errorCode(), kTableExists);
   // The storage has no timestamp column: the engine refuses the type.
-  EXPECT_EQ(failure("create table s (x timestamp)", false).substr(0, 5), "2002 ");
+  EXPECT_FALSE(execute(db, "create table s (x timestamp)", services));
+  EXPECT_EQ(db.errorCode(), kUnsupportedType);
 }
 
 TEST_F(Sql, InsertStoresLiteralTexts) {
   people();
   EXPECT_EQ(query("select name from people where id = 4"), Rows{"it's"});
   EXPECT_EQ(query("select * from people where id = 5"), Rows{"5|NULL|NULL|30"});
-  EXPECT_EQ(failure("insert into people (id) values (1)", false), "2005 Insert failed: primary key violation");
-  EXPECT_EQ(failure("insert into people (id, nope) values (9, 1)", false), "2003 Unknown column");
+  EXPECT_EQ(failure("insert into people (id) values (1)", false),
+            coded(kPrimaryKeyViolation, "Insert failed: primary key violation"));
+  EXPECT_EQ(failure("insert into people (id, nope) values (9, 1)", false), coded(kInvalidRequest, "Unknown column"));
 }
 
 TEST_F(Sql, PredicatesFollowTheColumnType) {
@@ -294,7 +305,7 @@ TEST_F(Sql, ExternalSortSpillsRunsAndMergesThemInOrder) {
   EXPECT_EQ(got, words);
   // A temporary file that cannot be written fails the query with an error.
   fs.failAfter(1);
-  EXPECT_EQ(query("select word from big order by word").front().substr(0, 10), "error 2001");
+  EXPECT_EQ(errorIn(query("select word from big order by word").front()), kStorageFailure);
   fs.noFaults();
 }
 
@@ -317,7 +328,7 @@ TEST_F(Sql, GroupByAndAggregates) {
   EXPECT_EQ(c->fieldType(0), kInteger);
   EXPECT_EQ(c->fieldType(1), kDouble);
   EXPECT_FALSE(c->deleteRow());
-  EXPECT_EQ(db.errorCode(), 201);
+  EXPECT_EQ(db.errorCode(), kInvalidName);
 }
 
 TEST_F(Sql, JoinsMatchTheFilteredCrossProduct) {
@@ -358,7 +369,7 @@ TEST_F(Sql, JoinsMatchTheFilteredCrossProduct) {
   EXPECT_FALSE(c->deleteRow());
   ASSERT_TRUE(c->update({{4, "7"}})) << db.errorMessage();
   EXPECT_FALSE(c->update({{0, "1"}, {4, "7"}}));
-  EXPECT_EQ(db.errorCode(), 208);
+  EXPECT_EQ(db.errorCode(), kMismatchedColumns);
   c.reset();
   EXPECT_EQ(query("select count(*) from b where n = 7"), Rows{"1"});
 }
@@ -401,9 +412,9 @@ TEST_F(Sql, UpdatesThatFailChangeNothing) {
     int code;
   } cases[] = {
       // The third row would take the key of a row that stays.
-      {"update people set id = 4 where id = 3", 2005},
+      {"update people set id = 4 where id = 3", kPrimaryKeyViolation},
       // Two rows would end with the same key.
-      {"update people set id = 9 where id > 3", 2005},
+      {"update people set id = 9 where id > 3", kPrimaryKeyViolation},
   };
   for (auto& c : cases) {
     EXPECT_FALSE(execute(db, c.statement, services)) << c.statement;
@@ -415,7 +426,7 @@ TEST_F(Sql, UpdatesThatFailChangeNothing) {
   run("update people set note = '" + std::string(3000, 'x') + "' where id = 2");
   const Rows wide = dumpRows(db, "people");
   EXPECT_FALSE(execute(db, "update people set score = 1, name = '" + std::string(7000, 'y') + "' where id < 3", services));
-  EXPECT_EQ(db.errorCode(), 2006);
+  EXPECT_EQ(db.errorCode(), kDataTooLong);
   EXPECT_EQ(dumpRows(db, "people"), wide);
   // A key that moves to a free place, and rows that keep theirs, are
   // each changed once.
@@ -489,7 +500,7 @@ TEST_F(Sql, EveryPrefixOfAStatementRunsOrFailsWithACode) {
       const bool ok = isSelect ? query(part).empty() || query(part).front().rfind("error", 0) != 0
                                : execute(db, part, services);
       if (!ok) {
-        EXPECT_GE(db.errorCode(), 200) << part;
+        EXPECT_GE(db.errorCode(), kSyntaxError) << part;
       }
       run("rollback");
     }
@@ -521,7 +532,7 @@ TEST_F(Sql, ACursorRowCanBeChangedAgainUnlessItMovedOutOfReach) {
     ASSERT_TRUE(cursor->update({{c.field, c.field ? "first" : "40"}})) << c.statement << db.errorMessage();
     EXPECT_EQ(cursor->update({{c.field, c.field ? "second" : "41"}}), c.again) << c.statement;
     if (!c.again) {
-      EXPECT_EQ(db.errorCode(), 2003);
+      EXPECT_EQ(db.errorCode(), kInvalidRequest);
     }
     cursor.reset();
     const std::string table = isPeople ? "people" : "loose";
@@ -548,12 +559,12 @@ TEST_F(Sql, ADamagedTableFailsTheStatementInsteadOfEndingEarly) {
                                 "select count(*) from big", "select a.id from big a, big b where a.id = b.id"}) {
     auto rows = query(statement);
     ASSERT_FALSE(rows.empty()) << statement;
-    EXPECT_EQ(rows.back().substr(0, 10), "error 2001") << statement;
+    EXPECT_EQ(errorIn(rows.back()), kStorageFailure) << statement;
   }
   EXPECT_FALSE(execute(db, "delete from big where id > 5", services));
-  EXPECT_EQ(db.errorCode(), 2001);
+  EXPECT_EQ(db.errorCode(), kStorageFailure);
   EXPECT_FALSE(execute(db, "update big set word = 'x'", services));
-  EXPECT_EQ(db.errorCode(), 2001);
+  EXPECT_EQ(db.errorCode(), kStorageFailure);
   // Neither statement changed the rows in front of the damage.
   RowCursor rows(db, "big");
   for (int id = 0; id < 50; ++id) {

@@ -5,7 +5,7 @@ namespace zv::db {
 bool bindTables(Database& db, const std::vector<SqlTable>& tables, std::vector<FromTable>& out, SqlError& e) {
   for (auto& t : tables) {
     const TableDef* def = db.findTable(t.name);
-    if (!def) return e.set(202, "Invalid table " + t.name);
+    if (!def) return e.set(kUnknownTable, "Invalid table " + t.name);
     out.push_back({def, t.alias});
   }
   return true;
@@ -18,13 +18,13 @@ bool bindColumn(const std::vector<FromTable>& from, const ColumnName& name, Boun
     if (name.qualified() && name.table != def.name && name.table != from[t].alias) continue;
     const Column* c = def.find(name.column);
     if (!c) continue;
-    if (found++) return e.set(205, "Ambiguous column reference: " + name.written());
+    if (found++) return e.set(kAmbiguousColumn, "Ambiguous column reference: " + name.written());
     out.table = int(t);
     out.position = int(c - def.columns.data());
     out.index = c->index;
     out.type = c->type;
   }
-  if (!found) return e.set(206, "Unknown column: " + name.written());
+  if (!found) return e.set(kUnknownColumn, "Unknown column: " + name.written());
   return true;
 }
 

@@ -2,7 +2,8 @@
 // or qualified, and WHERE conditions turned into filters.
 //
 // Promises: names match byte for byte (letter case matters); a table that
-// does not exist is 202, a column found in several tables 205, in none 206.
+// does not exist is kUnknownTable, a column found in several tables
+// kAmbiguousColumn, in none kUnknownColumn.
 // Asks of the engine: the loaded table definitions.
 #pragma once
 #include <string>

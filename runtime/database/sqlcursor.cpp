@@ -4,7 +4,7 @@ namespace zv::db {
 
 namespace {
 
-bool noRow(Database& db) { return db.setError(2003, "No current row"); }
+bool noRow(Database& db) { return db.setError(kInvalidRequest, "No current row"); }
 
 }  // namespace
 
@@ -45,7 +45,7 @@ bool TableCursor::update(const std::vector<std::pair<size_t, std::string>>& chan
   if (eof_ || deleted_) return noRow(db_);
   Assignments values;
   for (auto& [field, text] : changes) {
-    if (field >= fields_.size()) return db_.setError(208, "Mismatched update fields");
+    if (field >= fields_.size()) return db_.setError(kMismatchedColumns, "Mismatched update fields");
     values.push_back({rows_.table().columns[size_t(fields_[field].position)].name, text});
   }
   std::string oldKey, newKey;
@@ -79,7 +79,7 @@ bool StoredCursor::moveNext() {
   gone_.assign(gone_.size(), false);
   if (sorted_) {
     if (sorted_->next(row_)) return true;
-    if (sorted_->failed()) db_.setError(2001, "Unable to read a temporary file");
+    if (sorted_->failed()) db_.setError(kStorageFailure, "Unable to read a temporary file");
   } else if (next_ < held_.size()) {
     row_ = RowView(reinterpret_cast<const uint8_t*>(held_[next_++].data()));
     return true;
@@ -96,8 +96,8 @@ Value StoredCursor::value(size_t field) {
 
 bool StoredCursor::deleteRow() {
   if (eof_) return noRow(db_);
-  if (keyCells_.empty()) return db_.setError(201, "Rows of an aggregate can't be changed");
-  if (from_.size() != 1) return db_.setError(201, "Rows of a join can't be deleted");
+  if (keyCells_.empty()) return db_.setError(kInvalidName, "Rows of an aggregate can't be changed");
+  if (from_.size() != 1) return db_.setError(kInvalidName, "Rows of a join can't be deleted");
   RowCursor rows(db_, from_[0].def->name);
   if (!find(rows, 0)) return false;
   return rows.deleteRow() && rows.close();
@@ -105,11 +105,11 @@ bool StoredCursor::deleteRow() {
 
 bool StoredCursor::update(const std::vector<std::pair<size_t, std::string>>& changes) {
   if (eof_) return noRow(db_);
-  if (keyCells_.empty()) return db_.setError(201, "Rows of an aggregate can't be changed");
+  if (keyCells_.empty()) return db_.setError(kInvalidName, "Rows of an aggregate can't be changed");
   int table = -1;
   for (auto& [field, text] : changes) {
     if (field >= fields_.size() || fields_[field].table < 0 || (table >= 0 && fields_[field].table != table))
-      return db_.setError(208, "Mismatched update fields");
+      return db_.setError(kMismatchedColumns, "Mismatched update fields");
     table = fields_[field].table;
   }
   if (table < 0) return true;
@@ -130,7 +130,7 @@ bool StoredCursor::find(RowCursor& rows, size_t table) {
   if (gone_[table]) return noRow(db_);
   const std::string& moved = movedKeys_[table];
   if (rows.seek(moved.empty() ? row_.bytes(keyCells_[table]) : std::string_view(moved))) return true;
-  return db_.errorCode() ? false : db_.setError(2003, "The row is gone");
+  return db_.errorCode() ? false : db_.setError(kInvalidRequest, "The row is gone");
 }
 
 }  // namespace zv::db

@@ -25,7 +25,7 @@ bool runUpdate(Database& db, Tokenizer& in, const SqlServices& services) {
   Filter filter;
   if (!parseUpdate(in, s, e) || !bindTable(db, s.table, from, e)) return fail(db, e);
   for (auto& [column, text] : s.values)
-    if (!from[0].def->find(column)) return db.setError(208, "Mismatched update fields");
+    if (!from[0].def->find(column)) return db.setError(kMismatchedColumns, "Mismatched update fields");
   if (!bindCondition(db, from, s.where, services, filter, e)) return fail(db, e);
   const TableDef& def = *from[0].def;
   bool keyChanges = false;
@@ -44,7 +44,8 @@ bool runUpdate(Database& db, Tokenizer& in, const SqlServices& services) {
       if (!rows.checkUpdate(s.values, oldKey, newKey)) return false;
       if (!keyChanges) continue;
       oldKeys.insert(oldKey);
-      if (!newKeys.insert(newKey).second) return db.setError(2005, "Insert failed: primary key violation");
+      if (!newKeys.insert(newKey).second)
+        return db.setError(kPrimaryKeyViolation, "Insert failed: primary key violation");
       if (newKey != oldKey) moved.push_back(newKey);
     }
     if (db.errorCode()) return false;
@@ -53,7 +54,7 @@ bool runUpdate(Database& db, Tokenizer& in, const SqlServices& services) {
   for (const std::string& key : moved) {
     if (oldKeys.count(key)) continue;
     RowCursor probe(db, def.name);
-    if (probe.seek(key)) return db.setError(2005, "Insert failed: primary key violation");
+    if (probe.seek(key)) return db.setError(kPrimaryKeyViolation, "Insert failed: primary key violation");
     if (db.errorCode()) return false;
   }
 
@@ -124,7 +125,7 @@ bool execute(Database& db, std::string_view text, const SqlServices& services) {
   if (first.is("delete")) return runDelete(db, in, services);
   // An unknown statement used to fail without a code, which the caller
   // could not tell from success.
-  return db.setError(200, "Unknown statement '" + first.text + "'");
+  return db.setError(kSyntaxError, "Unknown statement '" + first.text + "'");
 }
 
 }  // namespace zv::db

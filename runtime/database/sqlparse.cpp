@@ -39,19 +39,19 @@ bool readOperator(Tokenizer& in, int& op, SqlError& e) {
     if (u.is("null")) return op = kIsNull, true;
     if (u.is("not") && in.next().is("null")) return op = kIsNotNull, true;
   }
-  return e.set(201, "Invalid operator");
+  return e.set(kInvalidName, "Invalid operator");
 }
 
 bool readCondition(Tokenizer& in, SqlCondition& out, SqlError& e) {
   for (;;) {
     SqlPredicate p;
-    if (!readColumn(in, in.next(), p.column, e, 201, "Invalid column/table identifier")) return false;
+    if (!readColumn(in, in.next(), p.column, e, kInvalidName, "Invalid column/table identifier")) return false;
     if (!readOperator(in, p.op, e)) return false;
     if (p.op < kIsNull) {
       const Token v = in.next();
       if (v.kind == TokenKind::Bracket || isName(v)) {
         p.valueIsColumn = true;
-        if (!readColumn(in, v, p.valueColumn, e, 201, "Invalid column/table identifier")) return false;
+        if (!readColumn(in, v, p.valueColumn, e, kInvalidName, "Invalid column/table identifier")) return false;
       } else {
         p.literal = std::string(v.value());
       }
@@ -75,26 +75,26 @@ bool readItem(Tokenizer& in, SqlItem& item, SqlError& e) {
     item.kind = -1;
     for (auto& f : kFunctions)
       if (t.is(f.name)) item.kind = f.kind;
-    if (item.kind < 0) return e.set(201, "Unsupported SELECT function");
+    if (item.kind < 0) return e.set(kInvalidName, "Unsupported SELECT function");
     const Token arg = in.next();
     if (item.kind == kItemCount) {
-      if (!arg.is("*")) return e.set(201, "Only COUNT(*) supported");
+      if (!arg.is("*")) return e.set(kInvalidName, "Only COUNT(*) supported");
       item.written = t.text + "(*)";
     } else {
-      if (!readColumn(in, arg, item.column, e, 201, "Invalid column name")) return false;
+      if (!readColumn(in, arg, item.column, e, kInvalidName, "Invalid column name")) return false;
       item.written = t.text + "(" + item.column.written() + ")";
     }
-    if (!punct(in.next(), ')')) return e.set(200, "Expected ')'");
+    if (!punct(in.next(), ')')) return e.set(kSyntaxError, "Expected ')'");
     return true;
   }
-  if (!isName(t)) return e.set(201, "Invalid column/table name");
+  if (!isName(t)) return e.set(kInvalidName, "Invalid column/table name");
   item.column.column = t.text;
   if (!punct(in.peek(), '.')) return true;
   in.next();
   const Token c = in.next();
   item.column.table = t.text;
   if (c.is("*")) return item.star = true, true;
-  if (!isName(c)) return e.set(201, "Invalid column name");
+  if (!isName(c)) return e.set(kInvalidName, "Invalid column name");
   item.column.column = c.text;
   return true;
 }
@@ -104,11 +104,11 @@ bool clauseWord(const Token& t) { return t.is("where") || t.is("order") || t.is(
 bool readTables(Tokenizer& in, std::vector<SqlTable>& tables, SqlError& e) {
   for (;;) {
     const Token t = in.next();
-    if (!isName(t)) return e.set(201, "Invalid table name");
+    if (!isName(t)) return e.set(kInvalidName, "Invalid table name");
     SqlTable table{t.text, {}};
     const Token alias = in.peek();
     if (nameToken(alias) && !clauseWord(alias)) {
-      if (!isName(alias)) return e.set(201, "Invalid table name");
+      if (!isName(alias)) return e.set(kInvalidName, "Invalid table name");
       table.alias = in.next().text;
     }
     tables.push_back(std::move(table));
@@ -125,9 +125,9 @@ bool readOrder(Tokenizer& in, std::vector<SqlOrderKey>& keys, SqlError& e) {
       key.byNumber = true;
       bool digits = !t.text.empty() && t.text.size() < 6;
       for (char c : t.text) digits &= c >= '0' && c <= '9';
-      if (!digits) return e.set(201, "Invalid column index");
+      if (!digits) return e.set(kInvalidName, "Invalid column index");
       key.number = std::atoi(t.text.c_str());
-    } else if (!readColumn(in, t, key.column, e, 201, "Invalid ORDER BY column")) {
+    } else if (!readColumn(in, t, key.column, e, kInvalidName, "Invalid ORDER BY column")) {
       return false;
     }
     const Token dir = in.peek();
@@ -151,8 +151,8 @@ bool readType(Tokenizer& in, ColumnDef& c, SqlError& e) {
       const Token n = in.next();
       bool number = n.kind == TokenKind::Number && !n.text.empty();
       for (char ch : n.text) number &= ch >= '0' && ch <= '9';
-      if (!number) return e.set(201, "Invalid field constraint");
-      if (!punct(in.next(), ')')) return e.set(200, "Expecting ')'");
+      if (!number) return e.set(kInvalidName, "Invalid field constraint");
+      if (!punct(in.next(), ')')) return e.set(kSyntaxError, "Expecting ')'");
     }
   } else if (t.is("long")) {
     const Token u = in.next();
@@ -162,35 +162,35 @@ bool readType(Tokenizer& in, ColumnDef& c, SqlError& e) {
     for (auto& k : kTypes)
       if (t.is(k.name)) c.type = k.type;
   }
-  if (c.type < 0) return e.set(200, "Expecting field type");
+  if (c.type < 0) return e.set(kSyntaxError, "Expecting field type");
   if (in.peek().is("not")) {
     in.next();
-    if (!in.next().is("null")) return e.set(200, "Expecting 'NULL'");
+    if (!in.next().is("null")) return e.set(kSyntaxError, "Expecting 'NULL'");
     c.notNull = true;
   }
   return true;
 }
 
 bool readColumnDef(Tokenizer& in, const Token& name, ColumnDef& c, SqlError& e) {
-  if (!isName(name)) return e.set(201, "Invalid column name");
+  if (!isName(name)) return e.set(kInvalidName, "Invalid column name");
   c.name = name.text;
   return readType(in, c, e);
 }
 
 bool readKey(Tokenizer& in, CreateStatement& out, SqlError& e) {
-  if (!in.next().is("key")) return e.set(200, "Expecting 'KEY'");
-  if (!punct(in.next(), '(')) return e.set(200, "Expecting '('");
+  if (!in.next().is("key")) return e.set(kSyntaxError, "Expecting 'KEY'");
+  if (!punct(in.next(), '(')) return e.set(kSyntaxError, "Expecting '('");
   for (;;) {
     const Token t = in.next();
-    if (!isName(t)) return e.set(201, "Invalid column name");
+    if (!isName(t)) return e.set(kInvalidName, "Invalid column name");
     size_t i = 0;
     while (i < out.columns.size() && out.columns[i].name != t.text) ++i;
-    if (i == out.columns.size()) return e.set(201, "Invalid column");
-    if (i >= 256) return e.set(201, "Too many columns");
+    if (i == out.columns.size()) return e.set(kInvalidName, "Invalid column");
+    if (i >= 256) return e.set(kInvalidName, "Too many columns");
     out.key.push_back(int(i));
     const Token sep = in.next();
     if (punct(sep, ')')) return true;
-    if (!punct(sep, ',')) return e.set(201, "Expecting ',' or ')'");
+    if (!punct(sep, ',')) return e.set(kInvalidName, "Expecting ',' or ')'");
   }
 }
 
@@ -201,14 +201,14 @@ std::string valueText(const Token& t) { return std::string(t.value()); }
 
 bool parseSelect(std::string_view text, SelectStatement& out, SqlError& e) {
   Tokenizer in(text);
-  if (!in.next().is("select")) return e.set(200, "Expected 'SELECT'");
+  if (!in.next().is("select")) return e.set(kSyntaxError, "Expected 'SELECT'");
   for (;;) {
     SqlItem item;
     if (!readItem(in, item, e)) return false;
     out.items.push_back(std::move(item));
     const Token sep = in.next();
     if (sep.is("from")) break;
-    if (!punct(sep, ',')) return e.set(200, "Expecting ','");
+    if (!punct(sep, ',')) return e.set(kSyntaxError, "Expecting ','");
   }
   if (!readTables(in, out.tables, e)) return false;
   if (in.peek().is("where")) {
@@ -217,26 +217,26 @@ bool parseSelect(std::string_view text, SelectStatement& out, SqlError& e) {
   }
   if (in.peek().is("order")) {
     in.next();
-    if (!in.next().is("by")) return e.set(200, "Expecting 'BY'");
+    if (!in.next().is("by")) return e.set(kSyntaxError, "Expecting 'BY'");
     if (!readOrder(in, out.order, e)) return false;
-    if (in.peek().is("group")) return e.set(201, "ORDER BY can't be used in conjunction with GROUP BY");
+    if (in.peek().is("group")) return e.set(kInvalidName, "ORDER BY can't be used in conjunction with GROUP BY");
   } else if (in.peek().is("group")) {
     in.next();
-    if (!in.next().is("by")) return e.set(200, "Expecting 'BY'");
-    if (!readColumn(in, in.next(), out.group, e, 201, "Invalid GROUP BY column")) return false;
+    if (!in.next().is("by")) return e.set(kSyntaxError, "Expecting 'BY'");
+    if (!readColumn(in, in.next(), out.group, e, kInvalidName, "Invalid GROUP BY column")) return false;
     out.grouped = true;
-    if (punct(in.peek(), ',')) return e.set(201, "Only single GROUP BY columns currently supported");
-    if (in.peek().is("order")) return e.set(201, "ORDER BY can't be used in conjunction with GROUP BY");
+    if (punct(in.peek(), ',')) return e.set(kInvalidName, "Only single GROUP BY columns currently supported");
+    if (in.peek().is("order")) return e.set(kInvalidName, "ORDER BY can't be used in conjunction with GROUP BY");
   }
   return true;
 }
 
 bool parseCreate(Tokenizer& in, CreateStatement& out, SqlError& e) {
-  if (!in.next().is("table")) return e.set(200, "Expecting 'TABLE'");
+  if (!in.next().is("table")) return e.set(kSyntaxError, "Expecting 'TABLE'");
   const Token name = in.next();
-  if (!isName(name)) return e.set(201, "Invalid table name");
+  if (!isName(name)) return e.set(kInvalidName, "Invalid table name");
   out.table = name.text;
-  if (!punct(in.next(), '(')) return e.set(200, "Expecting '('");
+  if (!punct(in.next(), '(')) return e.set(kSyntaxError, "Expecting '('");
   for (;;) {
     const Token t = in.next();
     if (t.is("primary")) {
@@ -248,62 +248,62 @@ bool parseCreate(Tokenizer& in, CreateStatement& out, SqlError& e) {
     }
     const Token sep = in.next();
     if (punct(sep, ')')) break;
-    if (!punct(sep, ',')) return e.set(200, "Expecting ',' or ')'");
+    if (!punct(sep, ',')) return e.set(kSyntaxError, "Expecting ',' or ')'");
   }
-  if (out.columns.empty()) return e.set(206, "CREATE TABLE requires at least one column defined");
+  if (out.columns.empty()) return e.set(kUnknownColumn, "CREATE TABLE requires at least one column defined");
   return true;
 }
 
 bool parseAlter(Tokenizer& in, AlterStatement& out, SqlError& e) {
-  if (!in.next().is("table")) return e.set(200, "Expecting 'TABLE'");
+  if (!in.next().is("table")) return e.set(kSyntaxError, "Expecting 'TABLE'");
   const Token name = in.next();
-  if (!isName(name)) return e.set(201, "Invalid table name");
+  if (!isName(name)) return e.set(kInvalidName, "Invalid table name");
   out.table = name.text;
-  if (!in.next().is("add")) return e.set(200, "Expecting 'ADD'");
+  if (!in.next().is("add")) return e.set(kSyntaxError, "Expecting 'ADD'");
   return readColumnDef(in, in.next(), out.column, e);
 }
 
 bool parseInsert(Tokenizer& in, InsertStatement& out, SqlError& e) {
-  if (!in.next().is("into")) return e.set(200, "Expecting 'INTO'");
+  if (!in.next().is("into")) return e.set(kSyntaxError, "Expecting 'INTO'");
   const Token name = in.next();
-  if (!isName(name)) return e.set(201, "Invalid table name");
+  if (!isName(name)) return e.set(kInvalidName, "Invalid table name");
   out.table = name.text;
-  if (!punct(in.next(), '(')) return e.set(200, "Expecting '('");
+  if (!punct(in.next(), '(')) return e.set(kSyntaxError, "Expecting '('");
   std::vector<std::string> columns;
   for (;;) {
     const Token t = in.next();
-    if (!isName(t)) return e.set(201, "Invalid column name");
+    if (!isName(t)) return e.set(kInvalidName, "Invalid column name");
     columns.push_back(t.text);
     const Token sep = in.next();
     if (punct(sep, ')')) break;
-    if (!punct(sep, ',')) return e.set(200, "Expecting ')'");
+    if (!punct(sep, ',')) return e.set(kSyntaxError, "Expecting ')'");
   }
-  if (!in.next().is("values")) return e.set(200, "Expecting 'VALUES'");
-  if (!punct(in.next(), '(')) return e.set(200, "Expecting '('");
+  if (!in.next().is("values")) return e.set(kSyntaxError, "Expecting 'VALUES'");
+  if (!punct(in.next(), '(')) return e.set(kSyntaxError, "Expecting '('");
   std::vector<std::string> values;
   for (;;) {
     const Token t = in.next();
-    if (t.end()) return e.set(200, "Expecting ')'");
+    if (t.end()) return e.set(kSyntaxError, "Expecting ')'");
     values.push_back(valueText(t));
     const Token sep = in.next();
     if (punct(sep, ')')) break;
-    if (!punct(sep, ',')) return e.set(200, "Expecting ')'");
+    if (!punct(sep, ',')) return e.set(kSyntaxError, "Expecting ')'");
   }
-  if (values.size() != columns.size()) return e.set(208, "Mismatched INSERT columns");
+  if (values.size() != columns.size()) return e.set(kMismatchedColumns, "Mismatched INSERT columns");
   for (size_t i = 0; i < columns.size(); ++i) out.values.push_back({columns[i], values[i]});
   return true;
 }
 
 bool parseUpdate(Tokenizer& in, UpdateStatement& out, SqlError& e) {
   const Token name = in.next();
-  if (!isName(name)) return e.set(201, "Invalid table name");
+  if (!isName(name)) return e.set(kInvalidName, "Invalid table name");
   out.table = name.text;
-  if (!in.next().is("set")) return e.set(200, "Expecting 'SET'");
+  if (!in.next().is("set")) return e.set(kSyntaxError, "Expecting 'SET'");
   for (;;) {
     const Token c = in.next();
-    if (!isName(c)) return e.set(201, "Invalid column name");
+    if (!isName(c)) return e.set(kInvalidName, "Invalid column name");
     const Token eq = in.next();
-    if (!punct(eq, '=')) return e.set(200, "Expecting '='");
+    if (!punct(eq, '=')) return e.set(kSyntaxError, "Expecting '='");
     out.values.push_back({c.text, valueText(in.next())});
     if (!punct(in.peek(), ',')) break;
     in.next();
@@ -314,9 +314,9 @@ bool parseUpdate(Tokenizer& in, UpdateStatement& out, SqlError& e) {
 }
 
 bool parseDelete(Tokenizer& in, DeleteStatement& out, SqlError& e) {
-  if (!in.next().is("from")) return e.set(200, "Expecting 'FROM'");
+  if (!in.next().is("from")) return e.set(kSyntaxError, "Expecting 'FROM'");
   const Token name = in.next();
-  if (!isName(name)) return e.set(201, "Invalid table name");
+  if (!isName(name)) return e.set(kInvalidName, "Invalid table name");
   out.table = name.text;
   if (!in.peek().is("where")) return true;
   in.next();

@@ -1,9 +1,9 @@
 // The statements of the SQL dialect as the parser leaves them: names and
 // literal texts, nothing yet looked up in the database.
 //
-// Promises: the first syntax error stops the parse with its code (200 or 201)
-// and message; conditions are read in a loop, so a WHERE clause of any length
-// costs no stack.
+// Promises: the first syntax error stops the parse with its code
+// (kSyntaxError or kInvalidName) and message; conditions are read in a loop,
+// so a WHERE clause of any length costs no stack.
 // Asks of the tokenizer: tokens and validName (sqltoken.h).
 #pragma once
 #include <string>

@@ -41,7 +41,7 @@ class Gatherer {
       } else if ((f.type == kLongChar || f.type == kLongBinary) && f.value.size() == 4) {
         const uint32_t id = uint32_t(uint8_t(f.value[0])) << 24 | uint32_t(uint8_t(f.value[1])) << 16 |
                             uint32_t(uint8_t(f.value[2])) << 8 | uint8_t(f.value[3]);
-        if (!db_.readBlob(id, scratch_)) return db_.setError(2004, "Error reading BLOB");
+        if (!db_.readBlob(id, scratch_)) return db_.setError(kBlobFailure, "Error reading BLOB");
         w_.add(f.type, scratch_);
       } else {
         w_.add(f.type, f.value);
@@ -97,7 +97,7 @@ std::unique_ptr<ResultCursor> select(Database& db, std::string_view text, const 
           kinds.push_back(kItemColumn);
         }
       }
-      if (!any) return fail(db, (e.set(206, "Unknown column: " + item.column.table + ".*"), e));
+      if (!any) return fail(db, (e.set(kUnknownColumn, "Unknown column: " + item.column.table + ".*"), e));
       continue;
     }
     BoundColumn b;
@@ -127,7 +127,7 @@ std::unique_ptr<ResultCursor> select(Database& db, std::string_view text, const 
   std::vector<SortKey> keys;
   for (const SqlOrderKey& k : s.order) {
     if (k.byNumber) {
-      if (k.number < 1 || size_t(k.number) > visible) return fail(db, (e.set(201, "Invalid column index"), e));
+      if (k.number < 1 || size_t(k.number) > visible) return fail(db, (e.set(kInvalidName, "Invalid column index"), e));
       keys.push_back({size_t(k.number - 1), k.descending});
       continue;
     }
@@ -143,7 +143,7 @@ std::unique_ptr<ResultCursor> select(Database& db, std::string_view text, const 
   }
   for (const CellSource& c : cells)
     if (!c.key && (c.column.table < 0 || size_t(c.column.table) >= from.size()))
-      return fail(db, (e.set(203, "Internal validation error"), e));
+      return fail(db, (e.set(kValidationError, "Internal validation error"), e));
 
   if (!aggregate && s.order.empty() && from.size() == 1) {
     auto walk = std::make_unique<TableCursor>(db, *from[0].def, std::move(filter), std::move(fields), services);
@@ -178,12 +178,12 @@ std::unique_ptr<ResultCursor> select(Database& db, std::string_view text, const 
         return gather.build(parts) && sorter.add(gather.row(), gather.valueBytes());
       });
       if (!ok || !sorter.finish()) {
-        if (sorter.failed()) db.setError(2001, "Unable to write a temporary file");
+        if (sorter.failed()) db.setError(kStorageFailure, "Unable to write a temporary file");
         return nullptr;
       }
       RowView row;
       while (sorter.next(row)) reduce.add(row);
-      if (sorter.failed()) return fail(db, (e.set(2001, "Unable to read a temporary file"), e));
+      if (sorter.failed()) return fail(db, (e.set(kStorageFailure, "Unable to read a temporary file"), e));
     }
     fields.resize(visible);
     return std::make_unique<StoredCursor>(db, std::move(fields), reduce.finish());
@@ -194,7 +194,7 @@ std::unique_ptr<ResultCursor> select(Database& db, std::string_view text, const 
     return gather.build(parts) && sorter->add(gather.row(), gather.valueBytes());
   });
   if (!ok || !sorter->finish()) {
-    if (sorter->failed()) db.setError(2001, "Unable to write a temporary file");
+    if (sorter->failed()) db.setError(kStorageFailure, "Unable to write a temporary file");
     return nullptr;
   }
   auto stored = std::make_unique<StoredCursor>(db, std::move(from), std::move(fields), std::move(keyCells),

@@ -19,21 +19,11 @@ std::unordered_map<std::string, ClassRecord*>& registry() {
   return *map;
 }
 
-std::string foldedKey(const char* text, int32_t n) {
-  std::string key(text, size_t(n));
-  for (char& c : key) c = char(kNameFold[uint8_t(c)]);
-  return key;
-}
-
 template <class T>
 T* newNode() {
   T* node = static_cast<T*>(allocateRecord(sizeof(T)));
   std::memset(node, 0, sizeof(T));
   return node;
-}
-
-bool namesEqual(STRING a, STRING b) {
-  return compareNameBytes(stringCView(a), stringLength(a), stringCView(b), stringLength(b)) == 0;
 }
 
 // "X As Integer, Y As Integer" -> (X, Integer), (Y, Integer).
@@ -79,16 +69,16 @@ void registerClass(ClassRecord* c) {
   c->registryLink = registryHead;
   registryHead = c;
   for (STRING name : {c->name, c->alternativeName})
-    if (stringLength(name) > 0) registry().emplace(foldedKey(stringCView(name), stringLength(name)), c);
+    if (stringLength(name) > 0) registry().emplace(foldedName(name), c);
 }
 
 ClassRecord* findClass(const char* name) {
-  auto it = registry().find(foldedKey(name, int32_t(std::strlen(name))));
+  auto it = registry().find(foldedName(name));
   return it == registry().end() ? nullptr : it->second;
 }
 
 ClassRecord* findClass(STRING name) {
-  auto it = registry().find(foldedKey(stringCView(name), stringLength(name)));
+  auto it = registry().find(foldedName(name));
   return it == registry().end() ? nullptr : it->second;
 }
 
@@ -195,7 +185,7 @@ bool buildDispatchTables(ClassRecord* c) {
       void* routine = nullptr;
       for (const ClassRecord* k = c; k && !routine; k = k->super)
         for (MethodRecord* own = k->methods; own; own = own->next)
-          if (namesEqual(own->name, m->name)) {
+          if (sameName(own->name, m->name)) {
             routine = own->routine;
             break;
           }

@@ -17,6 +17,12 @@ ClassListHooks hooks;
 std::vector<ClassRecord*> classTable;
 std::vector<bool> imageOwned;  // kind-0 entries, by class number
 
+// A class list entry naming a built-in class that the runtime lacks is
+// reported with neither module nor line, and with its own code.
+constexpr AssertionSite kUnknownBuiltinClass{2, 2, "", 0};
+constexpr AssertionSite kDispatchTablesIncomplete = internalCheck("objects", 5745);
+constexpr AssertionSite kNewObjectOfUnknownClass = internalCheck("RuntimeMain", 1118);
+
 ClassRecord* readImageClass(ImageReader& r, int32_t number) {
   ClassRecord* c = newClassRecord();
   c->instanceSize = int32_t(r.word());
@@ -93,7 +99,7 @@ ClassRecord* bindImageClasses(ImageReader& list) {
       imageOwned[size_t(i)] = true;
     } else if (kind == 1) {
       ClassRecord* c = findNamedClass(d.literal());
-      if (!c) failedAssertion(2, 2, "", 0);
+      if (!c) failedAssertion(kUnknownBuiltinClass);
       classTable[size_t(i)] = c;
     } else {
       imageDamaged("class %d has an unknown descriptor kind %u", i, kind);
@@ -119,7 +125,7 @@ ClassRecord* bindImageClasses(ImageReader& list) {
   bool complete = true;
   for (int32_t i = 0; i < n; ++i)
     if (imageOwned[size_t(i)]) complete &= buildDispatchTables(classTable[size_t(i)]);
-  if (!complete) failedAssertion(4, 4, "objects", 5745);
+  if (!complete) failedAssertion(kDispatchTablesIncomplete);
 
   ClassRecord* app = builtinClass("Application");
   ClassRecord* appClass = app;
@@ -151,7 +157,7 @@ using namespace zv;
 extern "C" Object* RuntimeNewObject(int32_t classNumber) {
   ClassRecord* c = imageClass(classNumber);
   if (!c) {
-    failedAssertion(4, 4, "RuntimeMain", 1118);
+    failedAssertion(kNewObjectOfUnknownClass);
     return nullptr;
   }
   return createObject(c);

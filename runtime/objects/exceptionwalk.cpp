@@ -14,6 +14,8 @@ uint32_t word(uint32_t address) {
   return v;
 }
 uint8_t byte(uint32_t address) { return *reinterpret_cast<const uint8_t*>(uintptr_t(address)); }
+constexpr AssertionSite kUnknownSiteOperation = internalCheck("win32exception", 111);
+
 void clearWord(uint32_t address) { std::memset(reinterpret_cast<void*>(uintptr_t(address)), 0, 4); }
 
 void releaseStringAt(uint32_t slot, const WalkMemory& m) {
@@ -33,22 +35,23 @@ bool inCode(uint32_t address, uint32_t size, const WalkMemory& m) {
 }
 
 // Carries out a call-site record at ret (whose first three bytes were
-// checked); returns the address after the record.  Sets noCatch for op 7.
+// checked); returns the address after the record.  Sets noCatch for
+// kSiteNocatch.
 uint32_t runCallSite(uint32_t ret, uint32_t frame, bool& noCatch, const WalkMemory& m) {
   const uint32_t end = ret + 2 + byte(ret + 1);
   for (uint32_t unit = ret + 3; unit + 2 <= end && inCode(unit, 2, m); unit += 2) {
     const uint8_t op = byte(unit + 1);
-    if (op == 0) break;
-    if (op == 1 || op == 2) {
+    if (op == kSiteEnd) break;
+    if (op == kSiteString || op == kSiteObject) {
       unit += 2;
       if (unit + 2 > end || !inCode(unit, 2, m)) break;
       const uint32_t slot = frame + 8 + byte(unit + 1);
-      if (op == 1) releaseStringAt(slot, m);
+      if (op == kSiteString) releaseStringAt(slot, m);
       else releaseObjectAt(slot, m);
-    } else if (op == 7) {
+    } else if (op == kSiteNocatch) {
       noCatch = true;
     } else {
-      failedAssertion(4, 4, "win32exception", 111);
+      failedAssertion(kUnknownSiteOperation);
     }
   }
   return end;
@@ -62,7 +65,7 @@ int32_t big32(uint32_t a) {
 // The table after the first C9 C3 2F at or after from, or 0.
 uint32_t findTable(uint32_t from, const WalkMemory& m) {
   for (uint32_t p = from; inCode(p, 3, m); ++p)
-    if (byte(p) == 0xC9 && byte(p + 1) == 0xC3 && byte(p + 2) == 0x2F) return p + 3;
+    if (byte(p) == kLeave && byte(p + 1) == kReturn && byte(p + 2) == kTableMark) return p + 3;
   return 0;
 }
 
@@ -78,13 +81,13 @@ WalkResult walkFrames(uint32_t frame, Object* x, const WalkMemory& m) {
     // The caller's frame is checked before its table is applied to it: a
     // corrupt frame pointer must not direct releases or the catch.
     if (caller == 0 || caller < current || caller - current > 4096) return result;
-    if (inCode(ret, 3, m) && byte(ret) == 0xEB && byte(ret + 2) == 0x90) {
+    if (inCode(ret, 3, m) && byte(ret) == kJumpShort && byte(ret + 2) == kNop) {
       bool noCatch = false;
       const uint32_t after = runCallSite(ret, current, noCatch, m);
       for (uint32_t at = findTable(after, m); at && inCode(at, 1, m);) {
         const uint8_t op = byte(at);
-        if (op == 0) break;
-        if (op == 4) {
+        if (op == kTableEnd) break;
+        if (op == kCatch) {
           if (!inCode(at + 1, 6, m)) break;
           const int16_t number = big16(at + 1);
           const uint32_t displacementField = at + 3;
@@ -98,10 +101,10 @@ WalkResult walkFrames(uint32_t frame, Object* x, const WalkMemory& m) {
             return result;
           }
           at += 7;
-        } else if (op == 5 || op == 6) {
+        } else if (op == kStringLocal || op == kObjectLocal) {
           if (!inCode(at + 1, 2, m)) break;
           const uint32_t slot = caller + uint32_t(int32_t(big16(at + 1)));
-          if (op == 5) releaseStringAt(slot, m);
+          if (op == kStringLocal) releaseStringAt(slot, m);
           else releaseObjectAt(slot, m);
           at += 3;
         } else {

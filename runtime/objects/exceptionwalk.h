@@ -16,6 +16,28 @@
 
 namespace zv {
 
+// The bytes that frame a call-site record and end a routine before its table.
+constexpr uint8_t kJumpShort = 0xEB;  // opens the record and every unit
+constexpr uint8_t kNop = 0x90;        // the record's third byte
+constexpr uint8_t kLeave = 0xC9, kReturn = 0xC3, kTableMark = 0x2F;  // zv_routine_end
+
+// Operations of a call-site record's units, named as the sdk's macros
+// (zv_site_end, zv_site_string, ...) that write them.
+enum SiteOperation : uint8_t {
+  kSiteEnd = 0,
+  kSiteString = 1,  // the next unit is the offset of a temporary string argument
+  kSiteObject = 2,  // ... of a temporary object argument
+  kSiteNocatch = 7,  // the calling routine's catch clauses don't apply
+};
+
+// Operations of a routine exception table (zv_table_end, zv_catch, ...).
+enum TableOperation : uint8_t {
+  kTableEnd = 0,
+  kCatch = 4,        // i16 class number, i32 displacement from its own first byte
+  kStringLocal = 5,  // i16 frame offset
+  kObjectLocal = 6,  // i16 frame offset
+};
+
 struct WalkMemory {
   // [address, address + size) may be read.
   bool (*readable)(uint32_t address, uint32_t size);

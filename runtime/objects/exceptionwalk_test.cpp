@@ -26,12 +26,12 @@ struct Fake {
   // return address.
   uint32_t routine(std::vector<uint8_t> units, std::vector<uint8_t> table) {
     const size_t start = cursor;
-    code[cursor++] = 0xEB;
+    code[cursor++] = kJumpShort;
     code[cursor++] = uint8_t(1 + units.size());
-    code[cursor++] = 0x90;
+    code[cursor++] = kNop;
     for (uint8_t u : units) code[cursor++] = u;
     cursor += 5;  // the routine's code after the call
-    for (uint8_t b : {0xC9, 0xC3, 0x2F}) code[cursor++] = b;
+    for (uint8_t b : {kLeave, kReturn, kTableMark}) code[cursor++] = b;
     for (uint8_t b : table) code[cursor++] = b;
     cursor += 8;
     return codeAt(start);
@@ -57,11 +57,21 @@ ClassRecord* classOf(int32_t n) {
   }
 }
 
+// Call-site units, as the sdk's zv_site_* macros write them.
+std::vector<uint8_t> unit(uint8_t value) { return {kJumpShort, value}; }
+std::vector<uint8_t> siteString(uint8_t offset) { return {kJumpShort, kSiteString, kJumpShort, offset}; }
+std::vector<uint8_t> siteObject(uint8_t offset) { return {kJumpShort, kSiteObject, kJumpShort, offset}; }
+const std::vector<uint8_t> siteNocatch = unit(kSiteNocatch), siteEnd = unit(kSiteEnd);
+
+// Table entries, as zv_catch, zv_string_local, ... write them.
 std::vector<uint8_t> catchClause(int16_t cls, int32_t displacement) {
-  return {4, uint8_t(cls >> 8), uint8_t(cls), uint8_t(displacement >> 24), uint8_t(displacement >> 16),
+  return {kCatch, uint8_t(cls >> 8), uint8_t(cls), uint8_t(displacement >> 24), uint8_t(displacement >> 16),
           uint8_t(displacement >> 8), uint8_t(displacement)};
 }
 std::vector<uint8_t> local(uint8_t op, int16_t offset) { return {op, uint8_t(offset >> 8), uint8_t(offset)}; }
+std::vector<uint8_t> stringLocal(int16_t offset) { return local(kStringLocal, offset); }
+std::vector<uint8_t> objectLocal(int16_t offset) { return local(kObjectLocal, offset); }
+const std::vector<uint8_t> tableEnd = {kTableEnd};
 std::vector<uint8_t> cat(std::initializer_list<std::vector<uint8_t>> parts) {
   std::vector<uint8_t> all;
   for (auto& p : parts) all.insert(all.end(), p.begin(), p.end());
@@ -109,11 +119,12 @@ TEST_F(Walk, ACatchTwoCallsUpReleasesEveryFrameBetweenExactlyOnce) {
   Object* argObject = heldObject();
   Object* bObject = heldObject();
   // A called raise with a string argument at +0 and an object at +4.
-  const uint32_t inA = f.routine({0xEB, 1, 0xEB, 0, 0xEB, 2, 0xEB, 4, 0xEB, 0}, cat({local(5, -8), {0}}));
-  const uint32_t inB = f.routine({0xEB, 0}, cat({local(5, -8), local(6, -12), {0}}));
+  const uint32_t inA = f.routine(cat({siteString(0), siteObject(4), siteEnd}), cat({stringLocal(-8), tableEnd}));
+  const uint32_t inB = f.routine(siteEnd, cat({stringLocal(-8), objectLocal(-12), tableEnd}));
   // C: a clause for OutOfBounds (no match), then RuntimeException, then a
   // local that belongs after the clause and must stay.
-  const uint32_t inC = f.routine({0xEB, 0}, cat({catchClause(1, 100), catchClause(0, 0x40), local(5, -8), {0}}));
+  const uint32_t inC =
+      f.routine(siteEnd, cat({catchClause(1, 100), catchClause(0, 0x40), stringLocal(-8), tableEnd}));
   f.frame(100, f.stackAt(200), inA);
   f.stack[102] = word(argString);
   f.stack[103] = word(argObject);
@@ -141,11 +152,11 @@ TEST_F(Walk, ACatchTwoCallsUpReleasesEveryFrameBetweenExactlyOnce) {
   EXPECT_TRUE(reports.empty());
 }
 
-TEST_F(Walk, OperationSevenPassesTheCatchButStillReleases) {
+TEST_F(Walk, NocatchPassesTheCatchButStillReleases) {
   Object* x = createObject(findClass("OutOfBoundsException"));
   STRING before = heldString(), outer = heldString();
-  const uint32_t inA = f.routine({0xEB, 7, 0xEB, 0}, cat({local(5, -8), catchClause(0, 0), {0}}));
-  const uint32_t inB = f.routine({0xEB, 0}, cat({local(5, -8), catchClause(1, 0x20), {0}}));
+  const uint32_t inA = f.routine(cat({siteNocatch, siteEnd}), cat({stringLocal(-8), catchClause(0, 0), tableEnd}));
+  const uint32_t inB = f.routine(siteEnd, cat({stringLocal(-8), catchClause(1, 0x20), tableEnd}));
   f.frame(100, f.stackAt(200), inA);
   f.frame(200, f.stackAt(300), inB);
   f.stack[198] = word(before);
@@ -160,7 +171,7 @@ TEST_F(Walk, OperationSevenPassesTheCatchButStillReleases) {
 
 TEST_F(Walk, FramesThatCannotBeFollowedLeaveTheExceptionUnhandled) {
   Object* x = createObject(findClass("NilObjectException"));
-  const uint32_t catches = f.routine({0xEB, 0}, cat({catchClause(0, 0), {0}}));
+  const uint32_t catches = f.routine(siteEnd, cat({catchClause(0, 0), tableEnd}));
   struct Case {
     const char* what;
     uint32_t caller;
@@ -182,7 +193,7 @@ TEST_F(Walk, FramesThatCannotBeFollowedLeaveTheExceptionUnhandled) {
 
 TEST_F(Walk, RuntimeFramesWithoutRecordsAreSteppedOver) {
   Object* x = createObject(findClass("NilObjectException"));
-  const uint32_t inImage = f.routine({0xEB, 0}, cat({catchClause(2, 8), {0}}));
+  const uint32_t inImage = f.routine(siteEnd, cat({catchClause(2, 8), tableEnd}));
   f.code[3000] = 0xE8;  // a return address in code without a record
   f.frame(100, f.stackAt(150), f.codeAt(3000));
   f.frame(150, f.stackAt(200), f.codeAt(3001));
@@ -198,7 +209,7 @@ TEST_F(Walk, UnknownOperationsAndUnknownClassesAreSurvived) {
   STRING s = heldString();
   // Unknown call-site op 9 (reported, the walk goes on); table: an unknown
   // byte 0x33 skipped, a clause of class 77 (none) that matches nothing.
-  const uint32_t inA = f.routine({0xEB, 9, 0xEB, 1, 0xEB, 0, 0xEB, 0}, cat({{0x33}, catchClause(77, 0), {0}}));
+  const uint32_t inA = f.routine(cat({unit(9), siteString(0), siteEnd}), cat({{0x33}, catchClause(77, 0), tableEnd}));
   f.frame(100, f.stackAt(200), inA);
   f.stack[102] = word(s);
   f.frame(200, 0, 0);
@@ -211,7 +222,8 @@ TEST_F(Walk, AMissingTableEndsAtTheEndOfTheCode) {
   Object* x = createObject(findClass("NilObjectException"));
   // A record near the very end of the code and no C9 C3 2F after it.
   const size_t at = 4096 - 6;
-  f.code[at] = 0xEB, f.code[at + 1] = 3, f.code[at + 2] = 0x90, f.code[at + 3] = 0xEB, f.code[at + 4] = 0;
+  f.code[at] = kJumpShort, f.code[at + 1] = 3, f.code[at + 2] = kNop;
+  f.code[at + 3] = kJumpShort, f.code[at + 4] = kSiteEnd;
   f.frame(100, f.stackAt(200), f.codeAt(at));
   f.frame(200, 0, 0);
   EXPECT_FALSE(walk(f.stackAt(100), x).handled);

@@ -8,9 +8,8 @@
 namespace zv {
 
 namespace {
-bool sameName(STRING a, STRING b) {
-  return compareNameBytes(stringCView(a), stringLength(a), stringCView(b), stringLength(b)) == 0;
-}
+
+constexpr AssertionSite kNullEvent = internalCheck("objects", 5512);
 
 void* lookUp(const ClassRecord* start, const EventDeclaration* e) {
   void* best = nullptr;
@@ -37,7 +36,7 @@ void handlersChanged() { ++handlerGeneration; }
 
 void* findEventHandlerSlowly(const Object* o, const EventDeclaration* e) {
   if (!e) {
-    failedAssertion(4, 4, "objects", 5512);
+    failedAssertion(kNullEvent);
     return nullptr;
   }
   if (!o) return nullptr;

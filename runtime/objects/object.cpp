@@ -20,6 +20,8 @@ RaiseHook raiseHook;
 // Class chains are at most this deep; RuntimeInit refuses loops.
 constexpr int kMaxDepth = 256;
 
+constexpr AssertionSite kUnlockOfFreedObject = internalCheck("objects", 406);
+
 void runConstructors(Object* o, ClassRecord* c, int depth) {
   if (!c || depth > kMaxDepth) return;
   runConstructors(o, c->super, depth + 1);
@@ -80,7 +82,7 @@ void lockObject(Object* o) {
 void unlockObject(Object* o) {
   if (!o) return;
   if (o->refCount <= 0 || uint32_t(o->refCount) > 0xD0000000u) {
-    failedAssertion(4, 4, "objects", 406);
+    failedAssertion(kUnlockOfFreedObject);
     return;
   }
   if (--o->refCount == 0) destroy(o);
@@ -102,7 +104,8 @@ void raiseNew(const char* exceptionClassName) {
     raiseHook(c);
     return;
   }
-  failedAssertion(4, 4, exceptionClassName, 0);
+  // Without a way to raise it, the exception is named in a report instead.
+  failedAssertion(internalCheck(exceptionClassName, 0));
 }
 
 }  // namespace zv

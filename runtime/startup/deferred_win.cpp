@@ -11,22 +11,21 @@ namespace zv {
 
 namespace {
 
-bool sameText(STRING a, const std::string& b) {
-  return compareNameBytes(stringCView(a), stringLength(a), b.data(), int32_t(b.size())) == 0;
-}
+constexpr AssertionSite kUnknownMemberKind = internalCheck("RuntimeMain", 487);
+constexpr AssertionSite kUnknownMemberClass = internalCheck("RuntimeMain", 436);
 
 void* findMember(ClassRecord* c, char letter, const std::string& member) {
   switch (letter) {
     case 'M':
     case 'W':
       for (MethodRecord* m = c->methods; m; m = m->next)
-        if (sameText(m->declaration ? m->declaration : m->name, member))
+        if (sameName(m->declaration ? m->declaration : m->name, member))
           return letter == 'M' ? m->routine : m->assignRoutine;
       return nullptr;
     case 'G':
     case 'S':
       for (PropertyRecord* p = c->properties; p; p = p->next)
-        if (sameText(p->name, member)) return letter == 'G' ? p->getter : p->setter;
+        if (sameName(p->name, member)) return letter == 'G' ? p->getter : p->setter;
       return nullptr;
     default:
       return nullptr;
@@ -44,13 +43,13 @@ void resolveDeferredImports() {
     const size_t bang = name.find('!', 1);
     void* routine = nullptr;
     if (letter != 'M' && letter != 'W' && letter != 'G' && letter != 'S') {
-      failedAssertion(4, 4, "RuntimeMain", 487);
+      failedAssertion(kUnknownMemberKind);
     } else if (bang != std::string::npos) {
       STRING className = stringMake(name.data() + 1, int32_t(bang - 1));
       ClassRecord* c = findNamedClass(className);
       stringUnlock(className);
       if (c) routine = findMember(c, letter, name.substr(bang + 1));
-      else failedAssertion(4, 4, "RuntimeMain", 436);
+      else failedAssertion(kUnknownMemberClass);
     }
     // Plug-ins' global methods come with plug-in support; until a routine is
     // found the calls report the name.

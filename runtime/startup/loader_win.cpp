@@ -34,16 +34,10 @@ DeferredImport* deferred;
 
 struct Library {
   Library* next;
-  std::string name;  // upper-cased
+  std::string name;  // folded
   HMODULE module;
 };
 Library* libraries;
-
-std::string upper(const std::string& s) {
-  std::string u = s;
-  for (char& c : u) c = char(kNameFold[uint8_t(c)]);
-  return u;
-}
 
 // The locator resource: the image's offset in our own file (0 for the
 // development files) and the resource block's.
@@ -144,7 +138,7 @@ class RuntimeLinkTarget : public image::LinkTarget {
     return uint32_t(reinterpret_cast<uintptr_t>(missingRoutine(name.c_str())));
   }
   uint32_t libraryRoutine(const std::string& library, const std::string& routine, std::string& error) override {
-    const std::string key = upper(library);
+    const std::string key = foldedName(library);
     Library* lib = libraries;
     while (lib && lib->name != key) lib = lib->next;
     if (!lib) {

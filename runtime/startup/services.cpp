@@ -36,14 +36,15 @@ int ServiceIndex::find(const std::string& name) const {
   return -1;
 }
 
+// These reports name the service in the module's place, with no line.
 void unbuiltService(const char* name) {
   const std::string what = std::string(name) + " (not built yet)";
-  failedAssertion(4, 4, what.c_str(), 0);
+  failedAssertion(internalCheck(what.c_str(), 0));
 }
 
 void missingService(const char* name) {
   const std::string what = std::string(name) + " (no such service)";
-  failedAssertion(4, 4, what.c_str(), 0);
+  failedAssertion(internalCheck(what.c_str(), 0));
 }
 
 }  // namespace zv

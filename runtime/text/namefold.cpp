@@ -20,6 +20,11 @@ constexpr std::array<uint8_t, 256> buildFold() {
   return t;
 }
 
+std::string_view nameOf(STRING s) {
+  const int32_t n = stringLength(s);
+  return {stringCView(s), size_t(n < 0 ? 0 : n)};
+}
+
 }  // namespace
 
 const std::array<uint8_t, 256> kNameFold = buildFold();
@@ -46,5 +51,24 @@ int32_t compareNameBytes(const void* a, int32_t na, const void* b, int32_t nb) {
   }
   return na < nb ? -1 : na > nb ? 1 : 0;
 }
+
+bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); i++)
+    if (kNameFold[uint8_t(a[i])] != kNameFold[uint8_t(b[i])]) return false;
+  return true;
+}
+
+bool sameName(STRING a, STRING b) { return sameName(nameOf(a), nameOf(b)); }
+
+bool sameName(STRING a, std::string_view b) { return sameName(nameOf(a), b); }
+
+std::string foldedName(std::string_view name) {
+  std::string key(name);
+  for (char& c : key) c = char(kNameFold[uint8_t(c)]);
+  return key;
+}
+
+std::string foldedName(STRING name) { return foldedName(nameOf(name)); }
 
 }  // namespace zv

@@ -8,6 +8,10 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "text/string.h"
 
 namespace zv {
 
@@ -18,5 +22,15 @@ int32_t compareNames(const char* a, const char* b);
 
 // Counted runs (negative counts are empty); then the longer is greater.
 int32_t compareNameBytes(const void* a, int32_t na, const void* b, int32_t nb);
+
+// Whether two names are the same name.
+bool sameName(std::string_view a, std::string_view b);
+bool sameName(STRING a, STRING b);
+bool sameName(STRING a, std::string_view b);
+
+// The name with every byte folded: two names are the same exactly when their
+// folded forms are equal, so maps of names use it as their key.
+std::string foldedName(std::string_view name);
+std::string foldedName(STRING name);
 
 }  // namespace zv

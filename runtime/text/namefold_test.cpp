@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -59,3 +61,33 @@ TEST(NameFold, CountedFormComparesOnlyItsBytes) {
 }
 
 }  // namespace
+
+TEST(NameFold, SameNameAndFoldedNameAgreeWithTheComparison) {
+  for (int a = 0; a < 256; a++) {
+    for (int b = 0; b < 256; b++) {
+      const char x = char(a), y = char(b);
+      const bool same = zv::compareNameBytes(&x, 1, &y, 1) == 0;
+      ASSERT_EQ(zv::sameName(std::string_view(&x, 1), std::string_view(&y, 1)), same) << std::hex << a << " " << b;
+      ASSERT_EQ(zv::foldedName(std::string_view(&x, 1)) == zv::foldedName(std::string_view(&y, 1)), same)
+          << std::hex << a << " " << b;
+    }
+  }
+  EXPECT_TRUE(zv::sameName("Helvetica", "HELVETICA"));
+  EXPECT_FALSE(zv::sameName("Helvetica", "Helveticax"));
+  EXPECT_TRUE(zv::sameName(std::string_view("a\0b", 3), std::string_view("A\0B", 3)));
+  EXPECT_FALSE(zv::sameName(std::string_view("a\0b", 3), std::string_view("a", 1)));
+  EXPECT_EQ(zv::foldedName("Window1"), "WINDOW1");
+}
+
+TEST(NameFold, StringsCompareByTheirCountedBytes) {
+  zv::STRING a = zv::stringMake("Timer\0x", 7), b = zv::stringMake("TIMER\0X", 7), c = zv::stringMake("timer", 5);
+  EXPECT_TRUE(zv::sameName(a, b));
+  EXPECT_FALSE(zv::sameName(a, c));
+  EXPECT_TRUE(zv::sameName(c, std::string_view("TIMER")));
+  EXPECT_TRUE(zv::sameName(zv::STRING(nullptr), std::string_view()));  // no text is the empty name
+  EXPECT_TRUE(zv::sameName(zv::STRING(nullptr), zv::STRING(nullptr)));
+  EXPECT_FALSE(zv::sameName(zv::STRING(nullptr), c));
+  EXPECT_EQ(zv::foldedName(b), std::string("TIMER\0X", 7));
+  EXPECT_EQ(zv::foldedName(zv::STRING(nullptr)), "");
+  for (zv::STRING s : {a, b, c}) zv::stringUnlock(s);
+}

@@ -27,7 +27,10 @@ STRING share(STRING a) {
   return a;
 }
 
-bool isBlank(uint8_t c) { return c == ' ' || c == '\t'; }
+constexpr AssertionSite kLockOfFreedString = internalCheck("string", 24);
+constexpr AssertionSite kUnlockOfFreedString = internalCheck("string", 34);
+constexpr AssertionSite kByteOfEmptyString = internalCheck("string", 209);
+constexpr AssertionSite kByteOutsideString = internalCheck("string", 199);
 
 }  // namespace
 
@@ -39,13 +42,13 @@ const uint8_t* stringPView(STRING s) { return s ? s->buffer : kEmptyPString; }
 
 void stringLock(STRING s) {
   if (!s) return;
-  if (s->refCount == 0) failedAssertion(4, 4, "string", 24);
+  if (s->refCount == 0) failedAssertion(kLockOfFreedString);
   s->refCount++;
 }
 
 void stringUnlock(STRING s) {
   if (!s) return;
-  if (s->refCount == 0) failedAssertion(4, 4, "string", 34);
+  if (s->refCount == 0) failedAssertion(kUnlockOfFreedString);
   if (--s->refCount != 0) return;
   // A literal's buffer lies in the image's data block: an unlock too many
   // must not hand it to the memory service.
@@ -157,12 +160,12 @@ STRING stringMiddle(STRING a, int32_t k, int32_t n) {
 
 uint8_t* stringWritableByte(STRING& variable, int32_t index) {
   if (!variable) {
-    if (index != 0) failedAssertion(4, 4, "string", 209);
+    if (index != 0) failedAssertion(kByteOfEmptyString);
     scratchByte = 0;
     return &scratchByte;
   }
   if (index < 0 || index >= variable->length) {
-    failedAssertion(4, 4, "string", 199);
+    failedAssertion(kByteOutsideString);
     scratchByte = 0;
     return &scratchByte;
   }
@@ -176,27 +179,6 @@ uint8_t* stringWritableByte(STRING& variable, int32_t index) {
     variable = copy;
   }
   return variable->buffer + 1 + index;
-}
-
-STRING stringTrimLeft(STRING a) {
-  int32_t k = 0;
-  const int32_t len = stringLength(a);
-  while (k < len && isBlank(textOf(a)[k])) k++;
-  return stringFrom(a, k);
-}
-
-STRING stringTrimRight(STRING a) {
-  int32_t n = stringLength(a);
-  while (n > 0 && isBlank(textOf(a)[n - 1])) n--;
-  return stringLeft(a, n);
-}
-
-STRING stringTrim(STRING a) {
-  const int32_t len = stringLength(a);
-  int32_t k = 0, end = len;
-  while (k < end && isBlank(textOf(a)[k])) k++;
-  while (end > k && isBlank(textOf(a)[end - 1])) end--;
-  return stringMiddle(a, k, end - k);
 }
 
 int32_t stringCompareText(STRING a, const char* text) {

@@ -68,11 +68,6 @@ STRING stringMiddle(STRING a, int32_t k, int32_t n);
 // caller's write lands nowhere.
 uint8_t* stringWritableByte(STRING& variable, int32_t index);
 
-// Space and tab runs.
-STRING stringTrimLeft(STRING a);
-STRING stringTrimRight(STRING a);
-STRING stringTrim(STRING a);
-
 // Unsigned byte order of the NUL-terminated view against text: -1, 0, 1.
 int32_t stringCompareText(STRING a, const char* text);
 

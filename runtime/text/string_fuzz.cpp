@@ -121,12 +121,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         mr = m[a] + char(c);
         break;
       }
-      case 7: {
-        r = zv::stringTrim(v[a]);
-        const size_t f = m[a].find_first_not_of(" \t"), l = m[a].find_last_not_of(" \t");
-        mr = f == std::string::npos ? "" : m[a].substr(f, l - f + 1);
-        break;
-      }
       case 8: {
         const int32_t i = sc.word();
         const uint8_t c = sc.byte();

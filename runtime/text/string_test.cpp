@@ -375,29 +375,6 @@ TEST_F(Strings, PropertyFieldHoldsOneReference) {
   zv::stringUnlock(a);
 }
 
-TEST_F(Strings, TrimsRemoveSpaceAndTabRuns) {
-  struct Case {
-    const char *in, *left, *right, *both;
-  } cases[] = {
-      {"", "", "", ""},
-      {" \t ", "", "", ""},
-      {"a", "a", "a", "a"},
-      {" \ta b\t ", "a b\t ", " \ta b", "a b"},
-      {"\na\n", "\na\n", "\na\n", "\na\n"},
-  };
-  for (const Case& c : cases) {
-    STRING s = make(c.in);
-    STRING l = zv::stringTrimLeft(s), r = zv::stringTrimRight(s), b = zv::stringTrim(s);
-    EXPECT_EQ(text(l), c.left) << '"' << c.in << '"';
-    EXPECT_EQ(text(r), c.right) << '"' << c.in << '"';
-    EXPECT_EQ(text(b), c.both) << '"' << c.in << '"';
-    if (s && std::string(c.in) == c.both) {
-      EXPECT_EQ(b, s) << "nothing to trim shares";
-    }
-    for (STRING x : {l, r, b, s}) zv::stringUnlock(x);
-  }
-}
-
 TEST_F(Strings, CompareToTextIsUnsignedByteOrder) {
   struct Case {
     const char *a, *b;

@@ -250,11 +250,18 @@ TEST_F(TextFunctions, TrimFamily) {
       {"  a b  ", "a b  ", "  a b", "a b"},
       {"\tx", "x", "\tx", "x"},
       {"x", "x", "x", "x"},
+      {" \ta b\t ", "a b\t ", " \ta b", "a b"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(take(runLTrim(Text(c.s))), c.left) << '"' << c.s << '"';
     EXPECT_EQ(take(runRTrim(Text(c.s))), c.right) << '"' << c.s << '"';
     EXPECT_EQ(take(runTrim(Text(c.s))), c.both) << '"' << c.s << '"';
+    if (*c.s && std::string(c.s) == c.both) {
+      Text s(c.s);
+      zv::STRING trimmed = runTrim(s);
+      EXPECT_EQ(trimmed, s.s) << "nothing to trim shares the text";
+      zv::stringUnlock(trimmed);
+    }
   }
 }
 

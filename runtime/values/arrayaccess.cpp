@@ -15,11 +15,24 @@ using zv::ElementVector;
 
 namespace {
 
+using zv::AssertionSite;
+using zv::internalCheck;
+
+// A null array given to a direct service: each reports its own line.
+constexpr AssertionSite kDirectReadInt = internalCheck("commonruntime", 876);  // and Single
+constexpr AssertionSite kDirectReadDouble = internalCheck("commonruntime", 901);
+constexpr AssertionSite kDirectReadString = internalCheck("commonruntime", 927);
+constexpr AssertionSite kDirectReadObject = internalCheck("commonruntime", 956);
+constexpr AssertionSite kDirectWriteInt = internalCheck("commonruntime", 1006);  // and Single
+constexpr AssertionSite kDirectWriteDouble = internalCheck("commonruntime", 1036);
+constexpr AssertionSite kDirectWriteString = internalCheck("commonruntime", 1068);
+constexpr AssertionSite kDirectWriteObject = internalCheck("commonruntime", 1109);
+
 // The direct services' guard: a one-dimensional array and an index within
-// its bound.  A null array is a failed assertion naming the service's line.
-bool directAllowed(ArrayRecord* a, int32_t i, int line) {
+// its bound.  A null array is a failed assertion naming the service.
+bool directAllowed(ArrayRecord* a, int32_t i, const AssertionSite& nullArray) {
   if (!a) {
-    zv::failedAssertion(4, 4, "commonruntime", line);
+    zv::failedAssertion(nullArray);
     return false;
   }
   if (a->dimensions > 1) {
@@ -30,8 +43,8 @@ bool directAllowed(ArrayRecord* a, int32_t i, int line) {
 }
 
 template <class K>
-typename K::Type directRead(ArrayRecord* a, int32_t i, int line) {
-  if (!directAllowed(a, i, line)) return typename K::Type{};
+typename K::Type directRead(ArrayRecord* a, int32_t i, const AssertionSite& nullArray) {
+  if (!directAllowed(a, i, nullArray)) return typename K::Type{};
   const typename K::Type value = zv::elementAt<K>(&a->top, i);
   K::hold(value);
   return value;
@@ -40,8 +53,8 @@ typename K::Type directRead(ArrayRecord* a, int32_t i, int line) {
 // Writing upwards past the stored count grows the vector 16 elements ahead,
 // never beyond the bound.
 template <class K>
-void directWrite(ArrayRecord* a, int32_t i, typename K::Type value, int line) {
-  if (!directAllowed(a, i, line) || !zv::readyFor<K>(&a->top)) return;
+void directWrite(ArrayRecord* a, int32_t i, typename K::Type value, const AssertionSite& nullArray) {
+  if (!directAllowed(a, i, nullArray) || !zv::readyFor<K>(&a->top)) return;
   if (i >= a->top.count) {
     const int64_t ahead = int64_t(i) + 16, bound = int64_t(a->bounds[0]) + 1;
     zv::vectorResize(&a->top, int32_t(ahead < bound ? ahead : bound));
@@ -121,22 +134,36 @@ void stagedWrite(ArrayRecord* a, int32_t i, typename K::Type value) {
 
 extern "C" {
 
-int32_t RuntimeDirectReadIntArray(ArrayRecord* a, int32_t i) { return directRead<zv::IntElement>(a, i, 876); }
-float RuntimeDirectReadSingleArray(ArrayRecord* a, int32_t i) { return directRead<zv::SingleElement>(a, i, 876); }
-double RuntimeDirectReadDoubleArray(ArrayRecord* a, int32_t i) { return directRead<zv::DoubleElement>(a, i, 901); }
-zv::STRING RuntimeDirectReadStringArray(ArrayRecord* a, int32_t i) { return directRead<zv::StringElement>(a, i, 927); }
-zv::Object* RuntimeDirectReadObjectArray(ArrayRecord* a, int32_t i) { return directRead<zv::ObjectElement>(a, i, 956); }
-
-void RuntimeDirectWriteIntArray(ArrayRecord* a, int32_t i, int32_t v) { directWrite<zv::IntElement>(a, i, v, 1006); }
-void RuntimeDirectWriteSingleArray(ArrayRecord* a, int32_t i, double v) {
-  directWrite<zv::SingleElement>(a, i, float(v), 1006);
+int32_t RuntimeDirectReadIntArray(ArrayRecord* a, int32_t i) {
+  return directRead<zv::IntElement>(a, i, kDirectReadInt);
 }
-void RuntimeDirectWriteDoubleArray(ArrayRecord* a, int32_t i, double v) { directWrite<zv::DoubleElement>(a, i, v, 1036); }
+float RuntimeDirectReadSingleArray(ArrayRecord* a, int32_t i) {
+  return directRead<zv::SingleElement>(a, i, kDirectReadInt);
+}
+double RuntimeDirectReadDoubleArray(ArrayRecord* a, int32_t i) {
+  return directRead<zv::DoubleElement>(a, i, kDirectReadDouble);
+}
+zv::STRING RuntimeDirectReadStringArray(ArrayRecord* a, int32_t i) {
+  return directRead<zv::StringElement>(a, i, kDirectReadString);
+}
+zv::Object* RuntimeDirectReadObjectArray(ArrayRecord* a, int32_t i) {
+  return directRead<zv::ObjectElement>(a, i, kDirectReadObject);
+}
+
+void RuntimeDirectWriteIntArray(ArrayRecord* a, int32_t i, int32_t v) {
+  directWrite<zv::IntElement>(a, i, v, kDirectWriteInt);
+}
+void RuntimeDirectWriteSingleArray(ArrayRecord* a, int32_t i, double v) {
+  directWrite<zv::SingleElement>(a, i, float(v), kDirectWriteInt);
+}
+void RuntimeDirectWriteDoubleArray(ArrayRecord* a, int32_t i, double v) {
+  directWrite<zv::DoubleElement>(a, i, v, kDirectWriteDouble);
+}
 void RuntimeDirectWriteStringArray(ArrayRecord* a, int32_t i, zv::STRING v) {
-  directWrite<zv::StringElement>(a, i, v, 1068);
+  directWrite<zv::StringElement>(a, i, v, kDirectWriteString);
 }
 void RuntimeDirectWriteObjectArray(ArrayRecord* a, int32_t i, zv::Object* v) {
-  directWrite<zv::ObjectElement>(a, i, v, 1109);
+  directWrite<zv::ObjectElement>(a, i, v, kDirectWriteObject);
 }
 
 void RuntimeArrayStartReadAccess(ArrayRecord* a, int32_t i) { startAccess(a, i, false); }

@@ -61,7 +61,7 @@ bool readyFor(ElementVector* v) {
     v->elementSize = K::size;
     return true;
   }
-  failedAssertion(4, 4, "array", K::size == 8 ? 81 : 67);
+  failedAssertion(elementAccess(K::size));
   return false;
 }
 

@@ -59,6 +59,8 @@ void disposeFrom(ArrayRecord* a, ElementVector* v, int32_t depth, int32_t from, 
 
 namespace {
 
+constexpr zv::AssertionSite kTooManyDimensions = zv::internalCheck("commonruntime", 197);
+
 void letGoString(uint32_t word) { zv::stringUnlock(reinterpret_cast<zv::STRING>(uintptr_t(word))); }
 void letGoObject(uint32_t word) { zv::unlockObject(reinterpret_cast<zv::Object*>(uintptr_t(word))); }
 
@@ -116,7 +118,7 @@ ArrayRecord* RuntimeCreateArray() {
 // failed assertion and the array keeps its shape.
 void RuntimeArrayCreateAddIndex(ArrayRecord* a, int32_t low, int32_t high) {
   if (!a || a->dimensions >= zv::kMaxDimensions) {
-    zv::failedAssertion(4, 4, "commonruntime", 197);
+    zv::failedAssertion(kTooManyDimensions);
     return;
   }
   a->bounds[a->dimensions++] = clampBound(int64_t(high) - low);

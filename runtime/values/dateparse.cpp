@@ -19,6 +19,8 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
+// ASCII only, not the name fold: tokens hold ASCII letters, and the fold
+// would turn some bytes of a locale's month name into ASCII capitals.
 std::string upperPrefix(std::string_view s) {
   std::string out(s.substr(0, 3));
   for (char& c : out) c = upper(c);

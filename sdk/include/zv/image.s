@@ -22,6 +22,11 @@
 #       zv_table_end
 # The exception slot is the word at %ebp - 4.  Entries run in order: those
 # before a matching catch clause are carried out, those after it are not.
+#
+# The runtime's exception walk names these operations after the macros:
+# kSiteEnd, kSiteString, kSiteObject, kSiteNocatch for the call-site units
+# (0, 1, 2, 7) and kTableEnd, kCatch, kStringLocal, kObjectLocal for the
+# table entries (0, 4, 5, 6); see runtime/objects/exceptionwalk.h.
 
 .macro zv_site_begin
         .byte 0xEB, 9f - 8f
