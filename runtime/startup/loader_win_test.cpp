@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/bytes.h"
 #include "startup/image.h"
 
 namespace {
@@ -107,8 +108,8 @@ class Loader : public ::testing::Test {
       auto at = std::search(exe.begin(), exe.end(), pick, pick + 8);
       EXPECT_NE(at, exe.end());
       EXPECT_EQ(std::search(at + 1, exe.end(), pick, pick + 8), exe.end()) << "locator bytes occur twice";
-      zv::image::writeU32(&*at, offset);
-      zv::image::writeU32(&*at + 4, 0xFFFFFFFF);
+      zv::putLe32(&*at, offset);
+      zv::putLe32(&*at + 4, 0xFFFFFFFF);
     }
     writeAll(dir + "app.exe", exe);
     return dir + "app.exe";
@@ -183,7 +184,7 @@ TEST_F(Loader, UnloadableImagesShowOneMessageAndRunNothing) {
     const char* reason;
   };
   Image chainOutside = exitingImage(42);
-  zv::image::writeU32(&chainOutside.links[1], 0x10000);
+  zv::putLe32(&chainOutside.links[1], 0x10000);
   Image relocPast = exitingImage(42);
   relocPast.relocs = {0x05, 0x80, 0x00, 0x40};  // skip 6 bytes, then a word that ends past 8
   Image entryOutside = exitingImage(42);

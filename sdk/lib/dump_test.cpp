@@ -12,7 +12,7 @@ namespace {
 Image imageWithData(const std::vector<uint32_t>& words, const std::vector<uint32_t>& dataAddresses) {
   Image im;
   im.blocks[image::kCode] = {0xC3};
-  for (uint32_t w : words) putLe32(im.blocks[image::kData], w);
+  for (uint32_t w : words) appendLe32(im.blocks[image::kData], w);
   std::map<uint32_t, Base> relocated{{0, Base::kCode}};
   for (uint32_t at : dataAddresses) relocated[at] = Base::kData;
   im.blocks[image::kRelocations] = encodeRelocations(relocated);
@@ -70,7 +70,7 @@ TEST(Dump, ImportsMissingFromTheRuntimeAndDeferred) {
   auto named = [&](uint32_t head, const std::string& name) {
     Bytes& l = im.blocks[image::kLinks];
     l.push_back(1);
-    putLe32(l, head);
+    appendLe32(l, head);
     l.push_back(uint8_t(name.size()));
     l.insert(l.end(), name.begin(), name.end());
   };
