@@ -74,6 +74,20 @@ bool LinkReader::next(LinkRecord& record, std::string& error) {
   return true;
 }
 
+bool writeNamedImport(std::vector<uint8_t>& links, uint32_t chainHead, std::string_view name) {
+  if (name.size() > 255) return false;
+  links.push_back(kNamedImport);
+  appendLe32(links, chainHead);
+  links.push_back(uint8_t(name.size()));
+  links.insert(links.end(), name.begin(), name.end());
+  return true;
+}
+
+void writeDataFixup(std::vector<uint8_t>& links, uint32_t codeOffset) {
+  links.push_back(kDataFixup);
+  appendLe32(links, codeOffset);
+}
+
 bool SiteMap::claim(uint32_t offset) {
   if (offset > length_ || length_ - offset < 4) return false;
   for (uint32_t i = offset; i < offset + 4; ++i)

@@ -54,6 +54,11 @@ class LinkReader {
   uint32_t position_ = 0;
 };
 
+// Writes link records as LinkReader reads them, appended to links.  A name
+// longer than 255 bytes has no record: false, and nothing is written.
+bool writeNamedImport(std::vector<uint8_t>& links, uint32_t chainHead, std::string_view name);
+void writeDataFixup(std::vector<uint8_t>& links, uint32_t codeOffset);
+
 // What the linker asks of the runtime.  Addresses are 32-bit: the image is
 // 32-bit code.
 class LinkTarget {

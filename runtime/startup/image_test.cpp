@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -16,19 +17,8 @@ using zv::le32;
 using zv::putLe32;
 using Bytes = std::vector<uint8_t>;
 
-void put32(Bytes& b, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
-}
-void named(Bytes& links, uint32_t head, const std::string& name) {
-  links.push_back(1);
-  put32(links, head);
-  links.push_back(uint8_t(name.size()));
-  links.insert(links.end(), name.begin(), name.end());
-}
-void fixup(Bytes& links, uint32_t offset) {
-  links.push_back(2);
-  put32(links, offset);
-}
+void named(Bytes& links, uint32_t head, const std::string& name) { writeNamedImport(links, head, name); }
+void fixup(Bytes& links, uint32_t offset) { writeDataFixup(links, offset); }
 // Writes a call chain through the given sites of code.
 void chain(Bytes& code, std::vector<uint32_t> sites) {
   for (size_t i = 0; i < sites.size(); ++i) putLe32(&code[sites[i]], i + 1 < sites.size() ? sites[i + 1] : 0);
@@ -119,6 +109,28 @@ TEST(Link, LinkReaderSeesUnknownKindsAsSingleBytes) {
   while (reader.next(r, error)) seen.emplace_back(r.position, r.kind);
   EXPECT_TRUE(error.empty());
   EXPECT_EQ(seen, (std::vector<std::pair<uint32_t, uint8_t>>{{0, 0}, {1, 9}, {2, 2}, {7, 0x41}}));
+}
+
+TEST(Link, TheWriterWritesWhatTheReaderReads) {
+  Bytes links;
+  writeDataFixup(links, 0x1234);
+  ASSERT_TRUE(writeNamedImport(links, 0xABCDEF01, std::string(255, 'n')));
+  EXPECT_FALSE(writeNamedImport(links, 7, std::string(256, 'n')));  // a length byte cannot say it
+  ASSERT_TRUE(writeNamedImport(links, 0, ""));
+  ASSERT_EQ(links.size(), 5u + 261 + 6);
+  LinkReader reader(links.data(), uint32_t(links.size()));
+  LinkRecord r;
+  std::string error;
+  ASSERT_TRUE(reader.next(r, error));
+  EXPECT_EQ(std::make_tuple(r.position, r.kind, r.offset), std::make_tuple(0u, kDataFixup, 0x1234u));
+  ASSERT_TRUE(reader.next(r, error));
+  EXPECT_EQ(std::make_tuple(r.position, r.kind, r.offset), std::make_tuple(5u, kNamedImport, 0xABCDEF01u));
+  EXPECT_EQ(r.name, std::string(255, 'n'));
+  ASSERT_TRUE(reader.next(r, error));
+  EXPECT_EQ(std::make_tuple(r.position, r.kind, r.offset, r.name),
+            std::make_tuple(266u, kNamedImport, 0u, std::string()));
+  EXPECT_FALSE(reader.next(r, error));
+  EXPECT_EQ(error, "");
 }
 
 TEST(Link, ChainHeadZeroPatchesNothingButStillLoadsALibrary) {
@@ -313,7 +325,7 @@ TEST(Relocate, RunsPastTheDataBlockAreRefusedBeforeWriting) {
 TEST(Packed, BlocksMustFitTheFile) {
   Bytes image;
   for (uint32_t len : {3u, 0u, 8u, 2u}) {
-    put32(image, len);
+    zv::appendLe32(image, len);
     image.insert(image.end(), len, uint8_t(len));
   }
   BlockView blocks[kBlockCount];

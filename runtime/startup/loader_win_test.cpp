@@ -16,9 +16,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void put32(Bytes& b, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
-}
 
 std::string here() {
   char path[MAX_PATH];
@@ -44,11 +41,8 @@ struct Image {
   Image& call(const std::string& name) {
     code.push_back(0xE8);
     const uint32_t site = uint32_t(code.size());
-    put32(code, 0);
-    links.push_back(1);
-    put32(links, site);
-    links.push_back(uint8_t(name.size()));
-    links.insert(links.end(), name.begin(), name.end());
+    zv::appendLe32(code, 0);
+    zv::image::writeNamedImport(links, site, name);
     return *this;
   }
   Image& exitWith(uint8_t code_) {
@@ -63,7 +57,7 @@ struct Image {
   Bytes packed() const {
     Bytes b;
     for (const Bytes* block : {&code, &links, &data, &relocs}) {
-      put32(b, uint32_t(block->size()));
+      zv::appendLe32(b, uint32_t(block->size()));
       b.insert(b.end(), block->begin(), block->end());
     }
     return b;

@@ -238,18 +238,12 @@ bool Linker::relocate(size_t o, size_t s, std::string& error) {
 
 Bytes Linker::linkRecords() {
   Bytes out;
-  for (uint32_t at : dataFixups_) {
-    out.push_back(image::kDataFixup);
-    appendLe32(out, at);
-  }
+  for (uint32_t at : dataFixups_) image::writeDataFixup(out, at);
   for (auto& [name, sites] : imports_) {
     std::sort(sites.begin(), sites.end());
     for (size_t i = 0; i < sites.size(); ++i)
       putLe32(code_.data() + sites[i], i + 1 < sites.size() ? sites[i + 1] : 0);
-    out.push_back(image::kNamedImport);
-    appendLe32(out, sites.front());
-    out.push_back(uint8_t(name.size()));
-    out.insert(out.end(), name.begin(), name.end());
+    image::writeNamedImport(out, sites.front(), name);
   }
   return out;
 }
