@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/bytes.h"
 #include "base/memory.h"
 #include "startup/image.h"
 #include "startup/services.h"
@@ -114,7 +115,7 @@ Synthetic synthesise() {
     const int count = sites / names + (n < sites % names ? 1 : 0);
     std::vector<uint32_t> chain(cells.begin() + long(next), cells.begin() + long(next + count));
     next += size_t(count);
-    for (int k = 0; k < count; ++k) zv::image::writeU32(&code[chain[k]], k + 1 < count ? chain[k + 1] : 0);
+    for (int k = 0; k < count; ++k) zv::putLe32(&code[chain[k]], k + 1 < count ? chain[k + 1] : 0);
     links.push_back(1);
     put32(links, chain[0]);
     links.push_back(uint8_t(name.size()));

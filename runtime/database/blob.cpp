@@ -5,7 +5,7 @@
 // the pair (previous index id, 0).  The BLOB id is the last index's id.
 #include <set>
 
-#include "database/bytes.h"
+#include "base/bytes.h"
 #include "database/engine.h"
 
 namespace zv::db {
@@ -20,14 +20,14 @@ bool storeChunk(Pager& pager, uint32_t kind, std::string_view payload, uint32_t 
   id = pager.nextObjectId();
   std::string e(20, '\0');
   auto* h = reinterpret_cast<uint8_t*>(e.data());
-  put16(h, uint16_t(20 + payload.size()));
+  putBe16(h, uint16_t(20 + payload.size()));
   h[2] = kLive;
-  put24(h + 3, pager.transaction24());
-  put32(h + 6, id);
+  putBe24(h + 3, pager.transaction24());
+  putBe32(h + 6, id);
   h[10] = 1;
   h[11] = kRaw;
-  put32(h + 12, fieldLength);
-  put32(h + 16, kind);
+  putBe32(h + 12, fieldLength);
+  putBe32(h + 16, kind);
   e.append(payload);
   Cursor c(pager, "sys$blob", {});
   return c.valid() && c.insert(e);
@@ -35,7 +35,7 @@ bool storeChunk(Pager& pager, uint32_t kind, std::string_view payload, uint32_t 
 
 std::string rowKey(uint32_t id) {
   std::string k(4, '\0');
-  put32(reinterpret_cast<uint8_t*>(k.data()), id);
+  putBe32(reinterpret_cast<uint8_t*>(k.data()), id);
   return k;
 }
 
@@ -46,8 +46,8 @@ bool Database::writeBlob(std::string_view bytes, uint32_t& id) {
   std::string index;
   auto addPair = [&](uint32_t chunk, uint32_t length) {
     uint8_t p[8];
-    put32(p, chunk);
-    put32(p + 4, length);
+    putBe32(p, chunk);
+    putBe32(p + 4, length);
     index.append(reinterpret_cast<char*>(p), 8);
   };
   auto storeIndex = [&](uint32_t& out) {
@@ -88,12 +88,12 @@ bool Database::readBlob(uint32_t id, std::string& bytes) {
     const uint8_t* e = c.entry();
     const size_t len = c.entryLength();
     if (len < 20 || e[11] != kRaw) return false;
-    const uint32_t kind = get32(e + 16);
+    const uint32_t kind = be32(e + 16);
     if (kind == kDataChunk) {
       bytes.append(reinterpret_cast<const char*>(e + 20), len - 20);
     } else if (kind == kIndexChunk) {
       std::vector<uint32_t> list;
-      for (size_t p = 20; p + 8 <= len; p += 8) list.push_back(get32(e + p));
+      for (size_t p = 20; p + 8 <= len; p += 8) list.push_back(be32(e + p));
       stack.push_back(std::move(list));
       at.push_back(0);
     } else {
@@ -115,8 +115,8 @@ bool Database::deleteBlob(uint32_t id) {
     if (!seen.insert(chunk).second || !c.seek(rowKey(chunk), exact) || !exact) return false;
     const uint8_t* e = c.entry();
     const size_t len = c.entryLength();
-    if (len >= 20 && get32(e + 16) == kIndexChunk)
-      for (size_t p = 20; p + 8 <= len; p += 8) todo.push_back(get32(e + p));
+    if (len >= 20 && be32(e + 16) == kIndexChunk)
+      for (size_t p = 20; p + 8 <= len; p += 8) todo.push_back(be32(e + p));
     if (!c.deleteCurrent()) return false;
   }
   return true;

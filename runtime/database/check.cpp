@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "database/bytes.h"
+#include "base/bytes.h"
 #include "database/collation.h"
 #include "database/pagecheck.h"
 
@@ -24,7 +24,7 @@ struct Checker {
   }
 
   bool keyOf(uint32_t kind, const uint8_t* e, const std::vector<int>* keyColumns, std::string& key) {
-    const uint16_t len = get16(e);
+    const uint16_t len = be16(e);
     if (kind == kInterior) return key.assign(reinterpret_cast<const char*>(e + 12), len - 12), true;
     if (kind == kCatalogLeaf) {
       key = "\1\1";
@@ -64,19 +64,19 @@ struct Checker {
         fault(tree + ": " + pager.error());
         continue;
       }
-      const uint32_t kind = get32(p->data);
+      const uint32_t kind = be32(p->data);
       if (kind != kInterior && kind != leafKind) {
         fault(tree + ": page " + std::to_string(it.page) + " is of the wrong kind");
         pager.release(p);
         continue;
       }
       const uint8_t* a = p->data + kAreaStart;
-      const uint32_t used = get16(p->data + kPgUsed);
+      const uint32_t used = be16(p->data + kPgUsed);
       std::vector<uint32_t> children;
-      for (uint32_t off = 0; off < used; off += get16(a + off)) {
+      for (uint32_t off = 0; off < used; off += be16(a + off)) {
         const uint8_t* e = a + off;
         if (kind == kInterior) {
-          children.push_back(get32(e + 8));
+          children.push_back(be32(e + 8));
           continue;
         }
         std::string key;
@@ -109,8 +109,8 @@ bool checkDatabase(Database& db, std::string& report) {
   };
   std::vector<Table> tables;
   c.walk("catalog", pager.catalogRoot(), kCatalogLeaf, nullptr, [&](const uint8_t* e) {
-    const uint16_t len = get16(e);
-    tables.push_back({std::string(reinterpret_cast<const char*>(e + 18), len - 18), get32(e + 10), get32(e + 6)});
+    const uint16_t len = be16(e);
+    tables.push_back({std::string(reinterpret_cast<const char*>(e + 18), len - 18), be32(e + 10), be32(e + 6)});
   });
   std::map<std::string, std::vector<int>> keys = {{"sys$tables", {1}}, {"sys$fields", {0, 2}}, {"sys$blob", {}}};
   for (auto& t : db.tables()) keys[std::to_string(t.id)] = t.key;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "database/bytes.h"
+#include "base/bytes.h"
 #include "text/numberparse.h"
 
 namespace zv::db {

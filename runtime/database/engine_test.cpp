@@ -5,7 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "database/bytes.h"
+#include "base/bytes.h"
 #include "database/check.h"
 #include "database/testing.h"
 
@@ -17,7 +17,7 @@ struct Db : ::testing::Test {
   MemFileSystem fs;
   Database db{fs};
   void SetUp() override { ASSERT_TRUE(db.create("t.db")) << db.errorMessage(); }
-  uint32_t word(size_t at) { return get32(fs.bytes("t.db").data() + at); }
+  uint32_t word(size_t at) { return zv::be32(fs.bytes("t.db").data() + at); }
   void reopen(bool readOnly = false) {
     ASSERT_TRUE(db.close()) << db.errorMessage();
     ASSERT_TRUE(db.open("t.db", readOnly)) << db.errorMessage();
@@ -67,7 +67,7 @@ TEST_F(Db, TwentyThousandByteRecordsMakeThreeLeavesAndARoot) {
   for (uint32_t p : {4u, 6u, 7u}) {
     EXPECT_EQ(word(pageOffset(p)), kTableLeaf);
     EXPECT_EQ(word(pageOffset(p) + 4), 4u);  // origin copied from the split page
-    counts.push_back(get16(b.data() + pageOffset(p) + 16) / 1000);
+    counts.push_back(zv::be16(b.data() + pageOffset(p) + 16) / 1000);
   }
   EXPECT_EQ(counts, (std::vector<uint32_t>{8, 8, 4}));
   ASSERT_TRUE(db.open("t.db"));
@@ -185,7 +185,7 @@ TEST_F(Db, DeleteCommitReopenPurges) {
   ASSERT_TRUE(db.close());
   // Marked, not removed, until the page is next loaded.
   const uint32_t leaf = 4;
-  EXPECT_EQ(get16(fs.bytes("t.db").data() + pageOffset(leaf) + 16), 5 * 24);
+  EXPECT_EQ(zv::be16(fs.bytes("t.db").data() + pageOffset(leaf) + 16), 5 * 24);
   ASSERT_TRUE(db.open("t.db"));
   EXPECT_EQ(rows(), (std::vector<std::string>{"1|n1|NULL", "3|n3|NULL", "5|n5|NULL"}));
   // A read-only session leaves the file as it was.
@@ -195,7 +195,7 @@ TEST_F(Db, DeleteCommitReopenPurges) {
   ASSERT_TRUE(db.open("t.db"));
   ASSERT_TRUE(add(6, "n6"));
   ASSERT_TRUE(db.close());
-  EXPECT_EQ(get16(fs.bytes("t.db").data() + pageOffset(leaf) + 16), 4 * 24);
+  EXPECT_EQ(zv::be16(fs.bytes("t.db").data() + pageOffset(leaf) + 16), 4 * 24);
 }
 
 TEST_F(Db, RollbackUndoesInsertsAndDeletesButNotOwnDeletes) {
@@ -342,7 +342,7 @@ TEST_F(Db, TransactionNumbersWrapPast24Bits) {
   ASSERT_TRUE(add(1, "old"));
   ASSERT_TRUE(db.close());
   for (uint32_t start : {0xFFFFFDu, 0x1FFFFFEu}) {
-    put32(fs.bytes("t.db").data() + 8, start);
+    zv::putBe32(fs.bytes("t.db").data() + 8, start);
     ASSERT_TRUE(db.open("t.db"));
     for (int round = 0; round < 4; ++round) {
       ASSERT_TRUE(add(100 + round, "kept"));
@@ -404,7 +404,7 @@ TEST_F(Db, TransactionFlagWithoutJournalIsCleared) {
   people();
   ASSERT_TRUE(add(1, "a"));
   ASSERT_TRUE(db.close());
-  put32(fs.bytes("t.db").data() + 12, 1);
+  zv::putBe32(fs.bytes("t.db").data() + 12, 1);
   ASSERT_TRUE(db.open("t.db")) << db.errorMessage();
   EXPECT_EQ(word(12), 0u);
   EXPECT_EQ(rows().size(), 1u);
@@ -432,7 +432,7 @@ TEST_F(Db, DamagedPagesFailTheOperation) {
   const auto good = fs.bytes("t.db");
   uint32_t root = 0;
   for (uint32_t p = 4; p < (good.size() - 64) / kPageSize && !root; ++p)
-    if (get32(good.data() + pageOffset(p)) == kInterior) root = p;
+    if (zv::be32(good.data() + pageOffset(p)) == kInterior) root = p;
   ASSERT_NE(root, 0u);
   struct Case {
     const char* what;
@@ -568,10 +568,10 @@ TEST_F(Db, BlobIndexThatListsItselfFails) {
   Cursor c(db.pager(), "sys$blob", {});
   bool exact = false;
   std::string key(4, '\0');
-  put32(reinterpret_cast<uint8_t*>(key.data()), id);
+  zv::putBe32(reinterpret_cast<uint8_t*>(key.data()), id);
   ASSERT_TRUE(c.seek(key, exact) && exact);
   uint8_t self[4];
-  put32(self, id);
+  zv::putBe32(self, id);
   ASSERT_TRUE(c.patchCurrent(20 + 8, self, 4));  // the second pair now names the index
   std::string back;
   EXPECT_FALSE(db.readBlob(id, back));

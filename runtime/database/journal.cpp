@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "database/bytes.h"
+#include "base/bytes.h"
 
 namespace zv::db {
 namespace {
@@ -29,13 +29,13 @@ bool JournalWriter::begin(FileSystem& fs, const std::string& path, uint32_t tran
   static uint32_t counter = 0;
   salt_ = uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^ (++counter * 2654435761u);
   uint8_t h[kJournalHeader] = {};
-  put32(h, kJournalMagic);
-  put32(h + 4, transaction);
-  put32(h + 8, uint32_t(length >> 32));
-  put32(h + 12, uint32_t(length));
-  put32(h + 16, salt_);
+  putBe32(h, kJournalMagic);
+  putBe32(h + 4, transaction);
+  putBe32(h + 8, uint32_t(length >> 32));
+  putBe32(h + 12, uint32_t(length));
+  putBe32(h + 16, salt_);
   std::memcpy(h + 24, header, kHeaderSize);
-  put32(h + 20, checksum(salt_, h + 24, kHeaderSize) ^ checksum(0, h, 20));
+  putBe32(h + 20, checksum(salt_, h + 24, kHeaderSize) ^ checksum(0, h, 20));
   end_ = kJournalHeader;
   if (!file_->writeAt(0, h, sizeof h)) {
     file_.reset();
@@ -46,9 +46,9 @@ bool JournalWriter::begin(FileSystem& fs, const std::string& path, uint32_t tran
 
 bool JournalWriter::append(uint32_t page, const uint8_t* data) {
   std::vector<uint8_t> r(kRecordSize);
-  put32(r.data(), page);
+  putBe32(r.data(), page);
   std::memcpy(r.data() + 4, data, kPageSize);
-  put32(r.data() + 4 + kPageSize, checksum(salt_, r.data(), 4 + kPageSize));
+  putBe32(r.data() + 4 + kPageSize, checksum(salt_, r.data(), 4 + kPageSize));
   if (!file_->writeAt(end_, r.data(), r.size())) return false;
   end_ += kRecordSize;
   return true;
@@ -58,16 +58,16 @@ bool JournalWriter::flush() { return file_->flush(); }
 
 bool readJournal(File& file, JournalContent& out) {
   uint8_t h[kJournalHeader];
-  if (!file.readAt(0, h, sizeof h) || get32(h) != kJournalMagic) return false;
-  const uint32_t salt = get32(h + 16);
-  if (get32(h + 20) != (checksum(salt, h + 24, kHeaderSize) ^ checksum(0, h, 20))) return false;
-  out.transaction = get32(h + 4);
-  out.length = uint64_t(get32(h + 8)) << 32 | get32(h + 12);
+  if (!file.readAt(0, h, sizeof h) || be32(h) != kJournalMagic) return false;
+  const uint32_t salt = be32(h + 16);
+  if (be32(h + 20) != (checksum(salt, h + 24, kHeaderSize) ^ checksum(0, h, 20))) return false;
+  out.transaction = be32(h + 4);
+  out.length = uint64_t(be32(h + 8)) << 32 | be32(h + 12);
   std::memcpy(out.header, h + 24, kHeaderSize);
   std::vector<uint8_t> r(kRecordSize);
   for (uint64_t at = kJournalHeader; file.readAt(at, r.data(), r.size()); at += kRecordSize) {
-    if (get32(r.data() + 4 + kPageSize) != checksum(salt, r.data(), 4 + kPageSize)) break;
-    out.pages.emplace_back(get32(r.data()), std::vector<uint8_t>(r.begin() + 4, r.begin() + 4 + kPageSize));
+    if (be32(r.data() + 4 + kPageSize) != checksum(salt, r.data(), 4 + kPageSize)) break;
+    out.pages.emplace_back(be32(r.data()), std::vector<uint8_t>(r.begin() + 4, r.begin() + 4 + kPageSize));
   }
   return true;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "database/bytes.h"
+#include "base/bytes.h"
 #include "database/pagecheck.h"
 
 namespace zv::db {
@@ -31,8 +31,8 @@ bool Pager::create(const std::string& path) {
   readOnly_ = broken_ = false;
   nextId_ = 1, catalogRoot_ = 0, transaction_ = 1, pageCount_ = 0, filePages_ = 0;
   uint8_t h[kHeaderSize] = {};
-  put32(h + kHdrMagic, kMagic);
-  put32(h + kHdrVersion, kVersion);
+  putBe32(h + kHdrMagic, kMagic);
+  putBe32(h + kHdrVersion, kVersion);
   if (!file_->setLength(kHeaderSize) || !file_->writeAt(0, h, kHeaderSize) || !file_->flush()) {
     file_.reset();
     return fail("Unable to write the database file");
@@ -68,8 +68,8 @@ bool Pager::open(const std::string& path, bool readOnly) {
   }
   uint64_t length = 0;
   uint8_t h[kHeaderSize];
-  if (!file_->length(length) || !file_->readAt(0, h, kHeaderSize) || get32(h + kHdrMagic) != kMagic ||
-      get32(h + kHdrVersion) != kVersion) {
+  if (!file_->length(length) || !file_->readAt(0, h, kHeaderSize) || be32(h + kHdrMagic) != kMagic ||
+      be32(h + kHdrVersion) != kVersion) {
     file_.reset();
     return fail("Not a database file");
   }
@@ -79,17 +79,17 @@ bool Pager::open(const std::string& path, bool readOnly) {
     return fail("The database file is too large");
   }
   pageCount_ = filePages_ = uint32_t((length - kHeaderSize) / kPageSize);
-  transaction_ = get32(h + kHdrTransaction);
+  transaction_ = be32(h + kHdrTransaction);
   advanceTransaction();
-  nextId_ = get32(h + kHdrNextId);
-  catalogRoot_ = get32(h + kHdrCatalogRoot);
+  nextId_ = be32(h + kHdrNextId);
+  catalogRoot_ = be32(h + kHdrCatalogRoot);
   if (catalogRoot_ >= pageCount_) {
     file_.reset();
     return fail("The database file is damaged: catalog root past the end");
   }
   // The flag without a journal: no page was overwritten under it.
-  if (get32(h + kHdrOpen) != 0 && !readOnly_) {
-    put32(h + kHdrOpen, 0);
+  if (be32(h + kHdrOpen) != 0 && !readOnly_) {
+    putBe32(h + kHdrOpen, 0);
     if (!file_->writeAt(kHdrOpen, h + kHdrOpen, 4) || !file_->flush()) {
       file_.reset();
       return fail("Unable to write the database file");
@@ -110,7 +110,7 @@ bool Pager::recover() {
   }
   uint8_t h[kHeaderSize];
   const bool committed = complete && file_->readAt(0, h, kHeaderSize) &&
-                         get32(h + kHdrTransaction) == jc.transaction && get32(h + kHdrOpen) == 0;
+                         be32(h + kHdrTransaction) == jc.transaction && be32(h + kHdrOpen) == 0;
   if (complete && !committed) {
     for (auto& [page, bytes] : jc.pages)
       if (!file_->writeAt(pageOffset(page), bytes.data(), kPageSize))
@@ -196,13 +196,13 @@ bool Pager::makeRoom() {
 }
 
 void Pager::purge(Page* p) {
-  if (get32(p->data + kPgKind) != kTableLeaf) return;
-  const uint32_t used = get16(p->data + kPgUsed);
+  if (be32(p->data + kPgKind) != kTableLeaf) return;
+  const uint32_t used = be16(p->data + kPgUsed);
   uint8_t* area = p->data + kAreaStart;
   uint32_t in = 0, out = 0;
   while (in < used) {
-    const uint32_t len = get16(area + in);
-    const bool dead = area[in + 2] == kDeleted && get24(area + in + 3) != transaction24();
+    const uint32_t len = be16(area + in);
+    const bool dead = area[in + 2] == kDeleted && be24(area + in + 3) != transaction24();
     if (!dead) {
       if (out != in) std::memmove(area + out, area + in, len);
       out += len;
@@ -211,7 +211,7 @@ void Pager::purge(Page* p) {
   }
   if (out != used) {
     std::memset(area + out, 0, used - out);
-    put16(p->data + kPgUsed, uint16_t(out));
+    putBe16(p->data + kPgUsed, uint16_t(out));
     p->purged = true;
     p->indexed = false;
   }
@@ -264,9 +264,9 @@ bool Pager::markDirty(Page* p) {
     headerMarked_ = false;
   }
   p->changed = true;
-  if (get32(p->data + kPgStamp) != transaction_) {
-    put32(p->data + kPgStamp, transaction_);
-    put32(p->data + kPgNextChanged, changedHead_);
+  if (be32(p->data + kPgStamp) != transaction_) {
+    putBe32(p->data + kPgStamp, transaction_);
+    putBe32(p->data + kPgNextChanged, changedHead_);
     changedHead_ = p->number;
   }
   return true;
@@ -280,8 +280,8 @@ Page* Pager::newPage(uint32_t kind, uint32_t origin) {
   auto* p = new Page;
   std::memset(p->data, 0, kPageSize);
   p->number = pageCount_++;
-  put32(p->data + kPgKind, kind);
-  put32(p->data + kPgOrigin, origin == kEndOfList ? p->number : origin);
+  putBe32(p->data + kPgKind, kind);
+  putBe32(p->data + kPgOrigin, origin == kEndOfList ? p->number : origin);
   p->pins = 1;
   cache_[p->number] = p;
   touch(p);
@@ -296,12 +296,12 @@ Page* Pager::newPage(uint32_t kind, uint32_t origin) {
 bool Pager::writeHeader(uint32_t openFlag) {
   uint8_t h[kHeaderSize];
   std::memcpy(h, diskHeader_, kHeaderSize);
-  put32(h + kHdrMagic, kMagic);
-  put32(h + kHdrVersion, kVersion);
-  put32(h + kHdrTransaction, transaction_);
-  put32(h + kHdrOpen, openFlag);
-  put32(h + kHdrNextId, nextId_);
-  put32(h + kHdrCatalogRoot, catalogRoot_);
+  putBe32(h + kHdrMagic, kMagic);
+  putBe32(h + kHdrVersion, kVersion);
+  putBe32(h + kHdrTransaction, transaction_);
+  putBe32(h + kHdrOpen, openFlag);
+  putBe32(h + kHdrNextId, nextId_);
+  putBe32(h + kHdrCatalogRoot, catalogRoot_);
   if (!file_->writeAt(0, h, kHeaderSize)) return false;
   std::memcpy(diskHeader_, h, kHeaderSize);
   return true;
@@ -373,17 +373,17 @@ bool Pager::rollback() {
       release(p);
       return fatal(error_);
     }
-    const uint32_t kind = get32(p->data + kPgKind);
+    const uint32_t kind = be32(p->data + kPgKind);
     if (kind == kTableLeaf || kind == kCatalogLeaf) {
       uint8_t* e = p->data + kAreaStart;
-      uint8_t* end = e + get16(p->data + kPgUsed);
-      for (; e < end; e += get16(e)) {
-        if (get24(e + 3) != transaction24()) continue;
+      uint8_t* end = e + be16(p->data + kPgUsed);
+      for (; e < end; e += be16(e)) {
+        if (be24(e + 3) != transaction24()) continue;
         e[2] = e[2] == kLive ? kDeleted : kLive;
-        put24(e + 3, 0);
+        putBe24(e + 3, 0);
       }
     }
-    n = get32(p->data + kPgNextChanged);
+    n = be32(p->data + kPgNextChanged);
     release(p);
   }
   return commit();

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "database/bytes.h"
+#include "base/bytes.h"
 #include "database/collation.h"
 #include "database/format.h"
 
@@ -51,7 +51,7 @@ bool FieldReader::next(Field& f) {
   if (fixed < 0) return bad_ = true, false;
   if (fixed == 0) {
     if (end_ - v < 4) return bad_ = true, false;
-    size = get32(v);
+    size = be32(v);
     v += 4;
     // A raw chunk runs to the end of its entry: an index chunk's length word
     // leaves out its kind word.
@@ -65,7 +65,7 @@ bool FieldReader::next(Field& f) {
   return true;
 }
 
-uint32_t recordRowId(const uint8_t* entry) { return get32(entry + kEntryHeader); }
+uint32_t recordRowId(const uint8_t* entry) { return be32(entry + kEntryHeader); }
 
 bool checkRecord(const uint8_t* entry, size_t length) {
   FieldReader r(entry, length);
@@ -131,8 +131,8 @@ bool recordKey(const uint8_t* entry, size_t length, const std::vector<int>& keyC
 RecordBuilder::RecordBuilder(uint32_t transaction, uint32_t rowId) : bytes_(10, '\0') {
   auto* p = reinterpret_cast<uint8_t*>(bytes_.data());
   p[2] = kLive;
-  put24(p + 3, transaction & kTxnMask);
-  put32(p + 6, rowId);
+  putBe24(p + 3, transaction & kTxnMask);
+  putBe32(p + 6, rowId);
 }
 
 void RecordBuilder::add(int column, int type, std::string_view value) {
@@ -140,25 +140,25 @@ void RecordBuilder::add(int column, int type, std::string_view value) {
   bytes_.push_back(char(type));
   if (fixedSize(type) == 0) {
     uint8_t n[4];
-    put32(n, uint32_t(value.size()));
+    putBe32(n, uint32_t(value.size()));
     bytes_.append(reinterpret_cast<char*>(n), 4);
   }
   bytes_.append(value);
 }
 
 const std::string& RecordBuilder::finish() {
-  put16(reinterpret_cast<uint8_t*>(bytes_.data()), uint16_t(bytes_.size() > 0xFFFF ? 0xFFFF : bytes_.size()));
+  putBe16(reinterpret_cast<uint8_t*>(bytes_.data()), uint16_t(bytes_.size() > 0xFFFF ? 0xFFFF : bytes_.size()));
   return bytes_;
 }
 
 std::string storeInt16(int16_t v) {
   std::string s(2, '\0');
-  put16(reinterpret_cast<uint8_t*>(s.data()), uint16_t(v));
+  putBe16(reinterpret_cast<uint8_t*>(s.data()), uint16_t(v));
   return s;
 }
 std::string storeInt32(int32_t v) {
   std::string s(4, '\0');
-  put32(reinterpret_cast<uint8_t*>(s.data()), uint32_t(v));
+  putBe32(reinterpret_cast<uint8_t*>(s.data()), uint32_t(v));
   return s;
 }
 std::string storeFloat(float v) {
@@ -175,8 +175,8 @@ std::string storeTriple(int16_t a, int16_t b, int16_t c) { return storeInt16(a) 
 
 int64_t loadInteger(int type, std::string_view stored) {
   const auto* b = reinterpret_cast<const uint8_t*>(stored.data());
-  if (type == kSmallInt && stored.size() == 2) return int16_t(get16(b));
-  if (type == kInteger && stored.size() == 4) return int32_t(get32(b));
+  if (type == kSmallInt && stored.size() == 2) return int16_t(be16(b));
+  if (type == kInteger && stored.size() == 4) return int32_t(be32(b));
   return 0;
 }
 
@@ -184,13 +184,13 @@ double loadNumber(int type, std::string_view stored) {
   const auto* b = reinterpret_cast<const uint8_t*>(stored.data());
   if (type == kSmallInt || type == kInteger) return double(loadInteger(type, stored));
   if (type == kFloat && stored.size() == 4) {
-    const uint32_t bits = get32(b);
+    const uint32_t bits = be32(b);
     float v;
     std::memcpy(&v, &bits, 4);
     return v;
   }
   if (type == kDouble && stored.size() == 8) {
-    const uint64_t bits = uint64_t(get32(b)) << 32 | get32(b + 4);
+    const uint64_t bits = uint64_t(be32(b)) << 32 | be32(b + 4);
     double v;
     std::memcpy(&v, &bits, 8);
     return v;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "database/bytes.h"
+#include "base/bytes.h"
 #include "database/engine.h"
 
 namespace zv::db {
@@ -27,8 +27,8 @@ std::string valueText(const Value& v) {
       return buf;
     case kDate: case kTime:
       if (v.bytes.size() != 6) return {};
-      std::snprintf(buf, sizeof buf, v.type == kDate ? "%d-%d-%d" : "%d:%d:%d", int16_t(get16(b)),
-                    int16_t(get16(b + 2)), int16_t(get16(b + 4)));
+      std::snprintf(buf, sizeof buf, v.type == kDate ? "%d-%d-%d" : "%d:%d:%d", int16_t(be16(b)),
+                    int16_t(be16(b + 2)), int16_t(be16(b + 4)));
       return buf;
     case kBoolean:
       return v.bytes.size() == 1 && b[0] ? "true" : "false";
@@ -74,7 +74,7 @@ bool RowCursor::value(size_t column, Value& v) {
   v.type = f.type;
   v.bytes = std::string(f.value);
   if ((f.type == kLongChar || f.type == kLongBinary) && f.value.size() == 4) {
-    const uint32_t id = get32(reinterpret_cast<const uint8_t*>(f.value.data()));
+    const uint32_t id = be32(reinterpret_cast<const uint8_t*>(f.value.data()));
     if (!db_.readBlob(id, v.bytes)) return db_.setError(kBlobFailure, "Error reading BLOB");
   }
   return true;
@@ -88,7 +88,7 @@ std::vector<uint32_t> blobIds(const TableDef& t, const uint8_t* e, size_t len) {
   Field f;
   while (r.next(f))
     if ((f.type == kLongChar || f.type == kLongBinary) && f.value.size() == 4)
-      ids.push_back(get32(reinterpret_cast<const uint8_t*>(f.value.data())));
+      ids.push_back(be32(reinterpret_cast<const uint8_t*>(f.value.data())));
   return ids;
 }
 
@@ -172,7 +172,7 @@ bool RowCursor::update(const Assignments& given) {
     if (!replaced[i] || (values[i].type != kLongChar && values[i].type != kLongBinary)) continue;
     Field f;
     if (findField(e, len, t.columns[i].index, f) && f.value.size() == 4)
-      oldBlobs.push_back(get32(reinterpret_cast<const uint8_t*>(f.value.data())));
+      oldBlobs.push_back(be32(reinterpret_cast<const uint8_t*>(f.value.data())));
     uint32_t id;
     if (!db_.writeBlob(values[i].bytes, id)) return db_.setError(kBlobFailure, "Error writing BLOB");
     values[i].bytes = storeInt32(int32_t(id));
@@ -188,7 +188,7 @@ bool RowCursor::update(const Assignments& given) {
   // A moved row waits until the cursor closes, so this scan does not meet it.
   if (!deferred_) deferred_ = db_.pager().files().temporary();
   uint8_t n[2];
-  put16(n, uint16_t(record.size()));
+  putBe16(n, uint16_t(record.size()));
   if (!deferred_ || !deferred_->writeAt(deferredEnd_, n, 2) ||
       !deferred_->writeAt(deferredEnd_ + 2, record.data(), record.size()))
     return db_.setError(kStorageFailure, "Unable to write a temporary file");
@@ -204,7 +204,7 @@ bool RowCursor::close() {
     for (uint64_t at = 0; at < deferredEnd_;) {
       uint8_t n[2];
       if (!deferred_->readAt(at, n, 2)) return db_.setError(kStorageFailure, "Unable to read a temporary file");
-      record.resize(get16(n));
+      record.resize(be16(n));
       if (!deferred_->readAt(at + 2, record.data(), record.size()))
         return db_.setError(kStorageFailure, "Unable to read a temporary file");
       if (!cursor_->insert(record)) ok = db_.storageError();

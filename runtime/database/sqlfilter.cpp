@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "database/bytes.h"
+#include "base/bytes.h"
 #include "text/localecompare.h"
 #include "text/numberparse.h"
 
@@ -38,7 +38,7 @@ bool holds(int op, int c) {
 int compareTriples(const Field& f, const int16_t* t) {
   if (f.value.size() != 6) return 0;
   for (int i = 0; i < 3; ++i) {
-    const int16_t v = int16_t(get16(bytes(f) + 2 * i));
+    const int16_t v = int16_t(be16(bytes(f) + 2 * i));
     if (v != t[i]) return v < t[i] ? -1 : 1;
   }
   return 0;
@@ -87,7 +87,7 @@ Literal makeLiteral(Database& db, int type, std::string text) {
     if (db.convert(c, text, v) && v.bytes.size() == 6) {
       lit.tripleValid = true;
       for (int i = 0; i < 3; ++i)
-        lit.triple[i] = int16_t(get16(reinterpret_cast<const uint8_t*>(v.bytes.data()) + 2 * i));
+        lit.triple[i] = int16_t(be16(reinterpret_cast<const uint8_t*>(v.bytes.data()) + 2 * i));
     }
     db.setError(code, message);
   }
@@ -155,7 +155,7 @@ bool Filter::test(size_t i, const RowPart* row) const {
         result = textHolds(p.op, f.value, g.value, compare);
       } else if (triple(f.type) && f.type == g.type) {
         int16_t t[3];
-        for (int k = 0; k < 3; ++k) t[k] = g.value.size() == 6 ? int16_t(get16(bytes(g) + 2 * k)) : 0;
+        for (int k = 0; k < 3; ++k) t[k] = g.value.size() == 6 ? int16_t(be16(bytes(g) + 2 * k)) : 0;
         result = p.op <= kNotEqual && g.value.size() == 6 && holds(p.op, compareTriples(f, t));
       } else {
         // Types that differ: the other column is read as the literal text it

@@ -1,6 +1,6 @@
 #include "database/sqlrow.h"
 
-#include "database/bytes.h"
+#include "base/bytes.h"
 #include "database/collation.h"
 
 namespace zv::db {
@@ -71,7 +71,7 @@ int compareCells(const RowView& a, const RowView& b, size_t cell) {
   if (textual(ta)) return collate(x, y);
   if (ta == kDate || ta == kTime) {
     for (size_t k = 0; k + 2 <= x.size() && k + 2 <= y.size(); k += 2) {
-      const int c = order(int16_t(get16(raw(x) + k)), int16_t(get16(raw(y) + k)));
+      const int c = order(int16_t(be16(raw(x) + k)), int16_t(be16(raw(y) + k)));
       if (c) return c;
     }
     return order(x.size(), y.size());

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "database/bytes.h"
+#include "base/bytes.h"
 #include "database/collation.h"
 #include "database/record.h"
 
@@ -13,13 +13,13 @@ namespace {
 
 uint8_t* area(Page* p) { return p->data + kAreaStart; }
 const uint8_t* area(const Page* p) { return p->data + kAreaStart; }
-uint32_t used(const Page* p) { return get16(p->data + kPgUsed); }
-uint32_t kindOf(const Page* p) { return get32(p->data + kPgKind); }
+uint32_t used(const Page* p) { return be16(p->data + kPgUsed); }
+uint32_t kindOf(const Page* p) { return be32(p->data + kPgKind); }
 
 const std::vector<uint16_t>& offsetsOf(Page* p) {
   if (!p->indexed) {
     p->offsets.clear();
-    for (uint32_t off = 0; off < used(p); off += get16(area(p) + off)) p->offsets.push_back(uint16_t(off));
+    for (uint32_t off = 0; off < used(p); off += be16(area(p) + off)) p->offsets.push_back(uint16_t(off));
     p->indexed = true;
   }
   return p->offsets;
@@ -27,8 +27,8 @@ const std::vector<uint16_t>& offsetsOf(Page* p) {
 
 uint32_t countEntries(const Page* p) {
   uint32_t n = 0;
-  for (uint32_t off = 0; off < used(p); off += get16(area(p) + off)) {
-    n += kindOf(p) == kInterior ? get16(area(p) + off + 6) : 1;
+  for (uint32_t off = 0; off < used(p); off += be16(area(p) + off)) {
+    n += kindOf(p) == kInterior ? be16(area(p) + off + 6) : 1;
   }
   return n;
 }
@@ -89,15 +89,15 @@ bool Cursor::loadRoot() {
   bool exact = false;
   if (!cat.seek(catalogKey(name_), exact) || !exact) return false;
   const uint8_t* e = cat.entry();
-  if (get32(e + 14) != name_.size() || std::memcmp(e + 18, name_.data(), name_.size()) != 0) return false;
-  root_ = get32(e + 10);
+  if (be32(e + 14) != name_.size() || std::memcmp(e + 18, name_.data(), name_.size()) != 0) return false;
+  root_ = be32(e + 10);
   pager_.rememberRoot(name_, root_);
   return true;
 }
 
 bool Cursor::keyAt(const Page* p, uint32_t off, std::string& key) const {
   const uint8_t* e = area(p) + off;
-  const uint16_t len = get16(e);
+  const uint16_t len = be16(e);
   switch (kindOf(p)) {
     case kInterior:
       key.assign(reinterpret_cast<const char*>(e + kInteriorHeader), len - kInteriorHeader);
@@ -155,7 +155,7 @@ bool Cursor::descend(std::string_view key) {
       return true;
     }
     l.off = offsets[lo == 0 ? 0 : lo - 1];
-    if (!push(get32(area(l.page) + l.off + 8))) return false;
+    if (!push(be32(area(l.page) + l.off + 8))) return false;
   }
 }
 
@@ -176,7 +176,7 @@ bool Cursor::skipToLive() {
     Level& l = path_.back();
     if (l.off < used(l.page)) {
       if (kindOf(l.page) == kInterior) {
-        if (!push(get32(area(l.page) + l.off + 8))) return false;
+        if (!push(be32(area(l.page) + l.off + 8))) return false;
         continue;
       }
       if (area(l.page)[l.off + 2] == kLive) {
@@ -184,12 +184,12 @@ bool Cursor::skipToLive() {
         if (inFilter(past)) return true;
         if (past) return clear(), false;
       }
-      l.off += get16(area(l.page) + l.off);
+      l.off += be16(area(l.page) + l.off);
       continue;
     }
     pager_.release(l.page);
     path_.pop_back();
-    if (!path_.empty()) path_.back().off += get16(area(path_.back().page) + path_.back().off);
+    if (!path_.empty()) path_.back().off += be16(area(path_.back().page) + path_.back().off);
   }
   return false;
 }
@@ -212,12 +212,12 @@ bool Cursor::seek(std::string_view key, bool& exact) {
 bool Cursor::next() {
   if (path_.empty()) return false;
   Level& l = path_.back();
-  l.off += get16(area(l.page) + l.off);
+  l.off += be16(area(l.page) + l.off);
   return skipToLive();
 }
 
 const uint8_t* Cursor::entry() const { return area(path_.back().page) + path_.back().off; }
-uint16_t Cursor::entryLength() const { return get16(entry()); }
+uint16_t Cursor::entryLength() const { return be16(entry()); }
 bool Cursor::entryKey(std::string& key) const { return keyAt(path_.back().page, path_.back().off, key); }
 
 bool Cursor::deleteCurrent() {
@@ -225,9 +225,9 @@ bool Cursor::deleteCurrent() {
   Page* p = path_.back().page;
   if (!pager_.markDirty(p)) return false;
   uint8_t* e = area(p) + path_.back().off;
-  const bool ownInsert = e[2] == kLive && get24(e + 3) == pager_.transaction24();
+  const bool ownInsert = e[2] == kLive && be24(e + 3) == pager_.transaction24();
   e[2] = kDeleted;
-  put24(e + 3, ownInsert ? 0 : pager_.transaction24());
+  putBe24(e + 3, ownInsert ? 0 : pager_.transaction24());
   return true;
 }
 
@@ -249,7 +249,7 @@ bool Cursor::setRoot(uint32_t page) {
   bool exact = false;
   if (!cat.seek(catalogKey(name_), exact) || !exact) return false;
   uint8_t w[4];
-  put32(w, page);
+  putBe32(w, page);
   return cat.patchCurrent(10, w, 4);
 }
 
@@ -271,7 +271,7 @@ bool Cursor::insertUnique(std::string_view e, bool unique, bool& duplicate) {
     // cursor looks into later leaves when this one ends first.
     const Level& l = path_.back();
     uint32_t off = l.off;
-    while (off < used(l.page) && area(l.page)[off + 2] != kLive) off += get16(area(l.page) + off);
+    while (off < used(l.page) && area(l.page)[off + 2] != kLive) off += be16(area(l.page) + off);
     std::string found;
     if (off < used(l.page)) {
       if (keyAt(l.page, off, found) && found == key) return duplicate = true, false;
@@ -298,7 +298,7 @@ bool Cursor::insertAt(size_t up, std::string_view e, bool& split) {
   if (U + L <= kAreaSize) {
     std::memmove(a + P + L, a + P, T);
     std::memcpy(a + P, e.data(), L);
-    put16(pg->data + kPgUsed, uint16_t(U + L));
+    putBe16(pg->data + kPgUsed, uint16_t(U + L));
     if (pg->indexed) {
       auto& o = pg->offsets;
       auto at = std::lower_bound(o.begin(), o.end(), uint16_t(P));
@@ -312,18 +312,18 @@ bool Cursor::insertAt(size_t up, std::string_view e, bool& split) {
     Page* root = pager_.newPage(kInterior);
     if (!root) return false;
     uint8_t* r = area(root);
-    put16(r, kInteriorHeader);
+    putBe16(r, kInteriorHeader);
     r[2] = kLive;
-    put24(r + 3, pager_.transaction24());
-    put16(r + 6, 0);
-    put32(r + 8, pg->number);
+    putBe24(r + 3, pager_.transaction24());
+    putBe16(r + 6, 0);
+    putBe32(r + 8, pg->number);
     root->indexed = false;
-    put16(root->data + kPgUsed, kInteriorHeader);
+    putBe16(root->data + kPgUsed, kInteriorHeader);
     path_.insert(path_.begin(), Level{root, 0});
     ++level;
     if (!setRoot(root->number)) return false;
   }
-  const uint32_t kind = kindOf(pg), origin = get32(pg->data + kPgOrigin);
+  const uint32_t kind = kindOf(pg), origin = be32(pg->data + kPgOrigin);
   struct Parent {
     Page* page;
     std::string key;
@@ -334,7 +334,7 @@ bool Cursor::insertAt(size_t up, std::string_view e, bool& split) {
   auto fill = [&](Page* n, const uint8_t* src, uint32_t size, uint32_t at) {
     n->indexed = false;
     std::memcpy(area(n) + at, src, size);
-    put16(n->data + kPgUsed, uint16_t(at + size));
+    putBe16(n->data + kPgUsed, uint16_t(at + size));
   };
   std::string tail(reinterpret_cast<const char*>(a + P), T);
   if (P + L <= kAreaSize) {
@@ -343,7 +343,7 @@ bool Cursor::insertAt(size_t up, std::string_view e, bool& split) {
     fill(n, a + P, T, 0);
     std::memcpy(a + P, e.data(), L);
     if (U > P + L) std::memset(a + P + L, 0, U - (P + L));
-    put16(pg->data + kPgUsed, uint16_t(P + L));
+    putBe16(pg->data + kPgUsed, uint16_t(P + L));
     parents.push_back({n, tailKey});
   } else {
     Page* first = pager_.newPage(kind, origin);
@@ -361,29 +361,29 @@ bool Cursor::insertAt(size_t up, std::string_view e, bool& split) {
       fill(first, reinterpret_cast<const uint8_t*>(tail.data()), T, L);
     }
     std::memset(a + P, 0, T);
-    put16(pg->data + kPgUsed, uint16_t(P));
+    putBe16(pg->data + kPgUsed, uint16_t(P));
     pager_.release(pg);
     path_[level] = Level{first, 0};
     ++first->pins;
   }
   // Parent entries go right after the entry that leads to the old page.
   Level& parent = path_[level - 1];
-  parent.off += get16(area(parent.page) + parent.off);
+  parent.off += be16(area(parent.page) + parent.off);
   bool ok = true;
   for (auto& pe : parents) {
     std::string ie(kInteriorHeader, '\0');
     auto* h = reinterpret_cast<uint8_t*>(ie.data());
-    put16(h, uint16_t(kInteriorHeader + pe.key.size()));
+    putBe16(h, uint16_t(kInteriorHeader + pe.key.size()));
     h[2] = kLive;
-    put24(h + 3, pager_.transaction24());
-    put16(h + 6, uint16_t(countEntries(pe.page)));
-    put32(h + 8, pe.page->number);
+    putBe24(h + 3, pager_.transaction24());
+    putBe16(h + 6, uint16_t(countEntries(pe.page)));
+    putBe32(h + 8, pe.page->number);
     ie += pe.key;
     const size_t upNow = path_.size() - 1 - (level - 1);
     if (ok) ok = insertAt(upNow, ie, split);
     if (ok) {
       Level& pl = path_[path_.size() - 1 - upNow];
-      pl.off += get16(area(pl.page) + pl.off);
+      pl.off += be16(area(pl.page) + pl.off);
     }
     pager_.release(pe.page);
     level = path_.size() - 1 - up;
@@ -404,11 +404,11 @@ bool Cursor::relocate(uint32_t page, uint32_t off, const std::string& key) {
     while (!path_.empty() && path_.back().off >= used(path_.back().page)) {
       pager_.release(path_.back().page);
       path_.pop_back();
-      if (!path_.empty()) path_.back().off += get16(area(path_.back().page) + path_.back().off);
+      if (!path_.empty()) path_.back().off += be16(area(path_.back().page) + path_.back().off);
     }
     if (path_.empty()) return false;
     while (kindOf(path_.back().page) == kInterior)
-      if (!push(get32(area(path_.back().page) + path_.back().off + 8))) return false;
+      if (!push(be32(area(path_.back().page) + path_.back().off + 8))) return false;
   }
   path_.back().off = off;
   return true;
@@ -421,12 +421,12 @@ bool createPhysicalTable(Pager& pager, std::string_view name) {
   pager.release(leaf);
   std::string e(18, '\0');
   auto* h = reinterpret_cast<uint8_t*>(e.data());
-  put16(h, uint16_t(18 + name.size()));
+  putBe16(h, uint16_t(18 + name.size()));
   h[2] = kLive;
-  put24(h + 3, pager.transaction24());
-  put32(h + 6, pager.nextObjectId());
-  put32(h + 10, root);
-  put32(h + 14, uint32_t(name.size()));
+  putBe24(h + 3, pager.transaction24());
+  putBe32(h + 6, pager.nextObjectId());
+  putBe32(h + 10, root);
+  putBe32(h + 14, uint32_t(name.size()));
   e += name;
   Cursor cat(pager);
   if (!cat.valid()) return false;

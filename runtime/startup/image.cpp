@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/bytes.h"
+
 namespace zv::image {
 
 const char* const kBlockNames[kBlockCount] = {"code block", "link records", "data block", "relocation stream"};
@@ -27,7 +29,7 @@ bool splitPacked(const uint8_t* bytes, size_t size, BlockView (&blocks)[kBlockCo
       error = format("the image ends before the length of its %s", kBlockNames[b]);
       return false;
     }
-    uint32_t length = readU32(bytes + at);
+    uint32_t length = le32(bytes + at);
     at += 4;
     if (length > size - at) {
       error = format("its %s (%u bytes) runs past the end of the file", kBlockNames[b], length);
@@ -53,7 +55,7 @@ bool LinkReader::next(LinkRecord& record, std::string& error) {
       error = format("the link record at byte %u runs past the end of the link records", position_);
       return false;
     }
-    record.offset = readU32(p + 1);
+    record.offset = le32(p + 1);
     const uint8_t n = p[5];
     const void* zero = std::memchr(p + 6, 0, n);
     record.name.assign(reinterpret_cast<const char*>(p + 6),
@@ -64,12 +66,26 @@ bool LinkReader::next(LinkRecord& record, std::string& error) {
       error = format("the link record at byte %u runs past the end of the link records", position_);
       return false;
     }
-    record.offset = readU32(p + 1);
+    record.offset = le32(p + 1);
     position_ += 5;
   } else {
     position_ += 1;
   }
   return true;
+}
+
+bool writeNamedImport(std::vector<uint8_t>& links, uint32_t chainHead, std::string_view name) {
+  if (name.size() > 255) return false;
+  links.push_back(kNamedImport);
+  appendLe32(links, chainHead);
+  links.push_back(uint8_t(name.size()));
+  links.insert(links.end(), name.begin(), name.end());
+  return true;
+}
+
+void writeDataFixup(std::vector<uint8_t>& links, uint32_t codeOffset) {
+  links.push_back(kDataFixup);
+  appendLe32(links, codeOffset);
 }
 
 bool SiteMap::claim(uint32_t offset) {
@@ -82,7 +98,7 @@ bool SiteMap::claim(uint32_t offset) {
 
 bool checkChain(const uint8_t* code, uint32_t codeLength, uint32_t head, const std::string& name,
                 SiteMap& sites, std::string& error) {
-  for (uint32_t site = head; site != 0; site = readU32(code + site)) {
+  for (uint32_t site = head; site != 0; site = le32(code + site)) {
     if (site > codeLength || codeLength - site < 4) {
       error = format("a call of %s at code offset 0x%X lies outside the code block", name.c_str(), site);
       return false;
@@ -97,8 +113,8 @@ bool checkChain(const uint8_t* code, uint32_t codeLength, uint32_t head, const s
 
 void patchChain(uint8_t* code, uint32_t codeBase, uint32_t head, uint32_t routine) {
   for (uint32_t site = head; site != 0;) {
-    uint32_t next = readU32(code + site);
-    writeU32(code + site, routine - (codeBase + site + 4));
+    uint32_t next = le32(code + site);
+    putLe32(code + site, routine - (codeBase + site + 4));
     site = next;
   }
 }
@@ -116,7 +132,7 @@ bool link(uint8_t* code, uint32_t codeLength, uint32_t codeBase, const uint8_t* 
                        r.offset);
         return false;
       }
-      writeU32(code + r.offset, readU32(code + r.offset) + dataBase);
+      putLe32(code + r.offset, le32(code + r.offset) + dataBase);
       continue;
     }
     if (r.kind != kNamedImport) continue;
@@ -164,7 +180,7 @@ bool relocate(uint8_t* data, uint32_t dataLength, const uint8_t* stream, uint32_
     }
     for (uint32_t w = 0; w < words; ++w, cursor += 4) {
       uint8_t* p = data + cursor;
-      writeU32(p, readU32(p) + base);
+      putLe32(p, le32(p) + base);
     }
   }
   return true;

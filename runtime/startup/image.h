@@ -54,6 +54,11 @@ class LinkReader {
   uint32_t position_ = 0;
 };
 
+// Writes link records as LinkReader reads them, appended to links.  A name
+// longer than 255 bytes has no record: false, and nothing is written.
+bool writeNamedImport(std::vector<uint8_t>& links, uint32_t chainHead, std::string_view name);
+void writeDataFixup(std::vector<uint8_t>& links, uint32_t codeOffset);
+
 // What the linker asks of the runtime.  Addresses are 32-bit: the image is
 // 32-bit code.
 class LinkTarget {
@@ -99,16 +104,5 @@ bool link(uint8_t* code, uint32_t codeLength, uint32_t codeBase, const uint8_t* 
 // Runs the relocation stream over the data block.
 bool relocate(uint8_t* data, uint32_t dataLength, const uint8_t* stream, uint32_t streamLength,
               uint32_t codeBase, uint32_t dataBase, std::string& error);
-
-// Little-endian helpers shared by the tools.
-inline uint32_t readU32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-inline void writeU32(uint8_t* p, uint32_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-  p[2] = uint8_t(v >> 16);
-  p[3] = uint8_t(v >> 24);
-}
 
 }  // namespace zv::image

@@ -3,32 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 #include <string>
 #include <vector>
 
+#include "base/bytes.h"
 #include "startup/services.h"
 
 namespace {
 
 using namespace zv::image;
+using zv::le32;
+using zv::putLe32;
 using Bytes = std::vector<uint8_t>;
 
-void put32(Bytes& b, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
-}
-void named(Bytes& links, uint32_t head, const std::string& name) {
-  links.push_back(1);
-  put32(links, head);
-  links.push_back(uint8_t(name.size()));
-  links.insert(links.end(), name.begin(), name.end());
-}
-void fixup(Bytes& links, uint32_t offset) {
-  links.push_back(2);
-  put32(links, offset);
-}
+void named(Bytes& links, uint32_t head, const std::string& name) { writeNamedImport(links, head, name); }
+void fixup(Bytes& links, uint32_t offset) { writeDataFixup(links, offset); }
 // Writes a call chain through the given sites of code.
 void chain(Bytes& code, std::vector<uint32_t> sites) {
-  for (size_t i = 0; i < sites.size(); ++i) writeU32(&code[sites[i]], i + 1 < sites.size() ? sites[i + 1] : 0);
+  for (size_t i = 0; i < sites.size(); ++i) putLe32(&code[sites[i]], i + 1 < sites.size() ? sites[i + 1] : 0);
 }
 
 // A link target with made-up routine addresses that records what it is asked.
@@ -65,7 +58,7 @@ struct FakeTarget : LinkTarget {
 
 constexpr uint32_t kCodeBase = 0x00400000, kDataBase = 0x00800000;
 
-uint32_t displacementAt(const Bytes& code, uint32_t site) { return readU32(&code[site]); }
+uint32_t displacementAt(const Bytes& code, uint32_t site) { return le32(&code[site]); }
 uint32_t target(const Bytes& code, uint32_t site) { return kCodeBase + site + 4 + displacementAt(code, site); }
 
 bool doLink(Bytes& code, const Bytes& links, FakeTarget& t, std::string& error) {
@@ -88,7 +81,7 @@ TEST(Link, RecordsOfEveryKind) {
   // Unknown kind bytes are one-byte records; a data fix-up adds the data base;
   // two records of one service in different letter case patch two chains.
   Bytes code(64, 0), links;
-  writeU32(&code[48], 0x1234);
+  putLe32(&code[48], 0x1234);
   chain(code, {4, 12});
   chain(code, {24});
   links.push_back(0);
@@ -101,7 +94,7 @@ TEST(Link, RecordsOfEveryKind) {
   t.services["RUNTIMERUN"] = 0x10001000;
   std::string error;
   ASSERT_TRUE(doLink(code, links, t, error)) << error;
-  EXPECT_EQ(readU32(&code[48]), kDataBase + 0x1234);
+  EXPECT_EQ(le32(&code[48]), kDataBase + 0x1234);
   for (uint32_t site : {4u, 12u, 24u}) EXPECT_EQ(target(code, site), 0x10001000u);
 }
 
@@ -116,6 +109,28 @@ TEST(Link, LinkReaderSeesUnknownKindsAsSingleBytes) {
   while (reader.next(r, error)) seen.emplace_back(r.position, r.kind);
   EXPECT_TRUE(error.empty());
   EXPECT_EQ(seen, (std::vector<std::pair<uint32_t, uint8_t>>{{0, 0}, {1, 9}, {2, 2}, {7, 0x41}}));
+}
+
+TEST(Link, TheWriterWritesWhatTheReaderReads) {
+  Bytes links;
+  writeDataFixup(links, 0x1234);
+  ASSERT_TRUE(writeNamedImport(links, 0xABCDEF01, std::string(255, 'n')));
+  EXPECT_FALSE(writeNamedImport(links, 7, std::string(256, 'n')));  // a length byte cannot say it
+  ASSERT_TRUE(writeNamedImport(links, 0, ""));
+  ASSERT_EQ(links.size(), 5u + 261 + 6);
+  LinkReader reader(links.data(), uint32_t(links.size()));
+  LinkRecord r;
+  std::string error;
+  ASSERT_TRUE(reader.next(r, error));
+  EXPECT_EQ(std::make_tuple(r.position, r.kind, r.offset), std::make_tuple(0u, kDataFixup, 0x1234u));
+  ASSERT_TRUE(reader.next(r, error));
+  EXPECT_EQ(std::make_tuple(r.position, r.kind, r.offset), std::make_tuple(5u, kNamedImport, 0xABCDEF01u));
+  EXPECT_EQ(r.name, std::string(255, 'n'));
+  ASSERT_TRUE(reader.next(r, error));
+  EXPECT_EQ(std::make_tuple(r.position, r.kind, r.offset, r.name),
+            std::make_tuple(266u, kNamedImport, 0u, std::string()));
+  EXPECT_FALSE(reader.next(r, error));
+  EXPECT_EQ(error, "");
 }
 
 TEST(Link, ChainHeadZeroPatchesNothingButStillLoadsALibrary) {
@@ -159,7 +174,7 @@ TEST(Link, PlugInImportsAreDeferredUnpatched) {
   ASSERT_EQ(t.deferred.size(), 2u);
   EXPECT_EQ(t.deferred[0], std::make_pair(std::string("MBevelButton!AddRow(text As String)"), 4u));
   EXPECT_EQ(t.deferred[1], std::make_pair(std::string("GBevelButton!MenuValue"), 0u));
-  EXPECT_EQ(readU32(&code[4]), 16u);  // still the chain
+  EXPECT_EQ(le32(&code[4]), 16u);  // still the chain
 }
 
 TEST(Link, NamesNoSlotCarriesGoToTheMissingServiceReport) {
@@ -187,12 +202,12 @@ TEST(Link, DamagedImagesAreRefusedWithAReason) {
   };
   Bytes loop(32, 0);
   chain(loop, {4, 12});
-  writeU32(&loop[12], 4);  // back to the first site
+  putLe32(&loop[12], 4);  // back to the first site
   Bytes selfLoop(32, 0);
-  writeU32(&selfLoop[8], 8);
+  putLe32(&selfLoop[8], 8);
   Bytes outside(32, 0);
   chain(outside, {4});
-  writeU32(&outside[4], 30);  // a site whose 4 bytes run past the end
+  putLe32(&outside[4], 30);  // a site whose 4 bytes run past the end
   Bytes overlap(32, 0);
   chain(overlap, {4, 6});
   const Case cases[] = {
@@ -280,7 +295,7 @@ TEST(Relocate, OpcodeFamilies) {
       if (words[i] != i) changed.emplace_back(i, words[i] - i);
     if (std::string(c.what).find("unaligned") != std::string::npos) {
       // Bytes 4..7 hold little-endian word 1 shifted: check the unaligned word directly.
-      uint32_t w = readU32(reinterpret_cast<uint8_t*>(words.data()) + 4);
+      uint32_t w = le32(reinterpret_cast<uint8_t*>(words.data()) + 4);
       EXPECT_EQ(w, 1u + kCodeBase) << c.what;
       continue;
     }
@@ -310,7 +325,7 @@ TEST(Relocate, RunsPastTheDataBlockAreRefusedBeforeWriting) {
 TEST(Packed, BlocksMustFitTheFile) {
   Bytes image;
   for (uint32_t len : {3u, 0u, 8u, 2u}) {
-    put32(image, len);
+    zv::appendLe32(image, len);
     image.insert(image.end(), len, uint8_t(len));
   }
   BlockView blocks[kBlockCount];

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/bytes.h"
 #include "base/callimage.h"
 #include "base/messagebox.h"
 #include "objects/exceptions.h"
@@ -48,8 +49,8 @@ uint32_t locateImage() {
   HGLOBAL loaded = LoadResource(nullptr, res);
   const uint8_t* p = loaded ? static_cast<const uint8_t*>(LockResource(loaded)) : nullptr;
   if (!p || std::memcmp(p, "PICK", 4) == 0) return 0;
-  resourceOffset = image::readU32(p + 4);
-  return image::readU32(p);
+  resourceOffset = le32(p + 4);
+  return le32(p);
 }
 
 bool readFile(const char* path, uint64_t offset, std::vector<uint8_t>& bytes, std::string& error) {
@@ -115,9 +116,9 @@ struct ThunkPool {
     DWORD old;
     VirtualProtect(page, kSize, PAGE_READWRITE, &old);
     t[0] = 0x68;  // push name
-    image::writeU32(t + 1, uint32_t(reinterpret_cast<uintptr_t>(kept)));
+    putLe32(t + 1, uint32_t(reinterpret_cast<uintptr_t>(kept)));
     t[5] = 0xE8;  // call missingService
-    image::writeU32(t + 6, uint32_t(reinterpret_cast<uintptr_t>(&missingService)) - uint32_t(uintptr_t(t + 10)));
+    putLe32(t + 6, uint32_t(reinterpret_cast<uintptr_t>(&missingService)) - uint32_t(uintptr_t(t + 10)));
     t[10] = 0x83, t[11] = 0xC4, t[12] = 0x04;  // add esp, 4
     t[13] = 0xC3;                              // ret
     used += kThunk;
@@ -237,7 +238,7 @@ bool runImage() {
     return false;
   }
   for (auto& b : blocks) std::vector<uint8_t>().swap(b);
-  const uint32_t entry = image::readU32(data);
+  const uint32_t entry = le32(data);
   if (entry < cb || entry - cb >= codeSize) {
     refuse("its entry point lies outside its code block");
     return false;
@@ -276,7 +277,7 @@ bool openResourceItem(int item, void** file, uint32_t* position) {
     o.OffsetHigh = DWORD(at >> 32);
     DWORD got = 0;
     if (!ReadFile(resources, b, 4, &got, &o) || got != 4) return false;
-    value = uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+    value = be32(b);
     return true;
   };
   uint32_t count, itemOffset;

@@ -9,15 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "base/bytes.h"
 #include "startup/image.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void put32(Bytes& b, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
-}
 
 std::string here() {
   char path[MAX_PATH];
@@ -43,11 +41,8 @@ struct Image {
   Image& call(const std::string& name) {
     code.push_back(0xE8);
     const uint32_t site = uint32_t(code.size());
-    put32(code, 0);
-    links.push_back(1);
-    put32(links, site);
-    links.push_back(uint8_t(name.size()));
-    links.insert(links.end(), name.begin(), name.end());
+    zv::appendLe32(code, 0);
+    zv::image::writeNamedImport(links, site, name);
     return *this;
   }
   Image& exitWith(uint8_t code_) {
@@ -62,7 +57,7 @@ struct Image {
   Bytes packed() const {
     Bytes b;
     for (const Bytes* block : {&code, &links, &data, &relocs}) {
-      put32(b, uint32_t(block->size()));
+      zv::appendLe32(b, uint32_t(block->size()));
       b.insert(b.end(), block->begin(), block->end());
     }
     return b;
@@ -107,8 +102,8 @@ class Loader : public ::testing::Test {
       auto at = std::search(exe.begin(), exe.end(), pick, pick + 8);
       EXPECT_NE(at, exe.end());
       EXPECT_EQ(std::search(at + 1, exe.end(), pick, pick + 8), exe.end()) << "locator bytes occur twice";
-      zv::image::writeU32(&*at, offset);
-      zv::image::writeU32(&*at + 4, 0xFFFFFFFF);
+      zv::putLe32(&*at, offset);
+      zv::putLe32(&*at + 4, 0xFFFFFFFF);
     }
     writeAll(dir + "app.exe", exe);
     return dir + "app.exe";
@@ -183,7 +178,7 @@ TEST_F(Loader, UnloadableImagesShowOneMessageAndRunNothing) {
     const char* reason;
   };
   Image chainOutside = exitingImage(42);
-  zv::image::writeU32(&chainOutside.links[1], 0x10000);
+  zv::putLe32(&chainOutside.links[1], 0x10000);
   Image relocPast = exitingImage(42);
   relocPast.relocs = {0x05, 0x80, 0x00, 0x40};  // skip 6 bytes, then a word that ends past 8
   Image entryOutside = exitingImage(42);

@@ -1,7 +1,8 @@
 // RuntimeInit: the image comes to life.  The built-in classes are made, the
 // image's class list becomes class records bound to them, its project items
-// are created, its settings read, and its application object is created and
-// given its first events.
+// are created (settings.h, projectitems.h), and its application object is
+// created and given its first events (documents.h).  This file keeps the
+// order of those steps; each step lives in its own file.
 //
 // Everything read from the image is checked against the image's blocks
 // first; a damaged class list or item table is refused with a message and
@@ -11,10 +12,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "objects/classlist.h"
-#include "objects/messages.h"
 #include "objects/object.h"
 #include "text/string.h"
 
@@ -37,25 +35,6 @@ struct StartupHooks {
 };
 StartupHooks& startupHooks();
 
-struct FileType {
-  STRING name, creator, macType, extension;
-};
-
-struct Settings {
-  uint8_t fileTypeCode = 0;
-  uint32_t word = 0;
-  int32_t languageCode = 0;
-  std::vector<FileType> fileTypes;
-  std::vector<STRING> messages;
-  bool mdi = false;
-  STRING title = nullptr;
-  int32_t charset = 1;
-};
-const Settings& settings();
-int32_t charsetForLanguage(int32_t languageCode);
-
-// The image's project objects by item number.
-Object* projectObject(int32_t item);  // no reference added
 Object* applicationObject();
 
 // How long RuntimeInit took, in seconds.
@@ -66,16 +45,8 @@ double runtimeInitSeconds();
 // reason, worded to follow "because ") when the image's tables are damaged.
 bool readClassList(uint32_t classList, std::string& error);
 
-// Splits a command line into document paths: a double-quoted run is one
-// item, otherwise a run up to a space; spaces between items are skipped.
-std::vector<std::string> splitCommandLine(const char* line);
-
 }  // namespace zv
 
 extern "C" {
 void RuntimeInit(uint32_t classList);
-zv::Object* RuntimeProjectObject(int32_t item);
-zv::Object* RuntimePictureReference(int32_t item);
-void ApplicationNewDocument(zv::Object* app);
-void ApplicationOpenDocument(zv::Object* app, zv::Object* item);
 }

@@ -11,9 +11,13 @@
 #include "base/assertion.h"
 #include "base/platform.h"
 #include "objects/builtins.h"
+#include "objects/classlist.h"
 #include "objects/hooks.h"
 #include "objects/imagedata.h"
+#include "objects/messages.h"
 #include "objects/testimage.h"
+#include "startup/projectitems.h"
+#include "startup/settings.h"
 
 namespace {
 
@@ -203,12 +207,6 @@ TEST_F(ClassList, SettingsAndGlobalObjects) {
   EXPECT_EQ(RuntimeProjectObject(2), nullptr);  // a global object is not in the table
 }
 
-TEST(Charset, LanguageCodes) {
-  const std::pair<int, int> cases[] = {{13, 128}, {21, 136}, {12, 177}, {14, 178}, {16, 161},
-                                       {19, 162}, {24, 222}, {34, 204}, {0, 1},    {99, 1}};
-  for (auto [code, charset] : cases) EXPECT_EQ(charsetForLanguage(code), charset) << code;
-}
-
 TEST_F(ClassList, DamagedTablesAreRefusedNotFollowed) {
   struct Case {
     const char* what;
@@ -269,19 +267,6 @@ TEST_F(ClassList, DamagedTablesAreRefusedNotFollowed) {
     EXPECT_FALSE(read(classList)) << c.what;
     EXPECT_EQ(error, c.reason) << c.what;
   }
-}
-
-TEST(CommandLine, SplitsIntoDocumentPaths) {
-  const std::pair<const char*, std::vector<std::string>> cases[] = {
-      {"", {}},
-      {"   ", {}},
-      {"a.txt", {"a.txt"}},
-      {"C:\\a.txt \"C:\\My Files\\b.txt\"", {"C:\\a.txt", "C:\\My Files\\b.txt"}},
-      {"  one   two ", {"one", "two"}},
-      {"\"unterminated quote", {"unterminated quote"}},
-      {"\"\" x", {"", "x"}},
-  };
-  for (const auto& [line, items] : cases) EXPECT_EQ(splitCommandLine(line), items) << line;
 }
 
 }  // namespace

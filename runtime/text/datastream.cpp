@@ -42,15 +42,24 @@ bool readCount(DataStream& s, int32_t* value) {
   return true;
 }
 
+// The length of a counted string whose bytes must all be left in the stream,
+// so that a damaged count fails before anything is allocated.
+static bool readTextLength(DataStream& s, int32_t* count) {
+  if (!readCount(s, count)) return false;
+  if (*count <= 0) {
+    *count = 0;
+    return true;
+  }
+  return s.length() - s.position() >= *count;
+}
+
 bool readString(DataStream& s, STRING* value) {
   int32_t count;
-  if (!readCount(s, &count)) return false;
-  if (count <= 0) {
+  if (!readTextLength(s, &count)) return false;
+  if (count == 0) {
     *value = nullptr;
     return true;
   }
-  const int32_t left = s.length() - s.position();
-  if (left < count) return false;
   STRING text = stringMake(nullptr, count);
   if (!text) return false;
   if (!readBytes(s, text->buffer + 1, count)) {
@@ -59,6 +68,13 @@ bool readString(DataStream& s, STRING* value) {
   }
   *value = text;
   return true;
+}
+
+bool readString(DataStream& s, std::string* value) {
+  int32_t count;
+  if (!readTextLength(s, &count)) return false;
+  value->resize(size_t(count));
+  return readBytes(s, value->data(), count);
 }
 
 static bool writeAll(DataStream& s, const void* bytes, int32_t count) {

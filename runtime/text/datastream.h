@@ -6,6 +6,7 @@
 // stream gives it: a truncated source fails, it is not followed.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "text/string.h"
 
@@ -42,6 +43,8 @@ bool readCount(DataStream& s, int32_t* value);
 // A count and that many bytes.  A count of 0 or less is the empty string; a
 // count beyond the bytes left fails before anything is allocated.
 bool readString(DataStream& s, STRING* value);
+// The same as bytes, for readers that make no language values.
+bool readString(DataStream& s, std::string* value);
 
 // Writers.
 bool writeShort(DataStream& s, int16_t value);  // host order

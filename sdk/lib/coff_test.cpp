@@ -9,8 +9,8 @@ namespace {
 // lives in the string table.
 Bytes smallObject(uint32_t relocationOffset = 1, uint16_t relocationType = coff::kRelRel32) {
   Bytes b;
-  auto u16 = [&](uint32_t v) { putLe16(b, uint16_t(v)); };
-  auto u32 = [&](uint32_t v) { putLe32(b, v); };
+  auto u16 = [&](uint32_t v) { appendLe16(b, uint16_t(v)); };
+  auto u32 = [&](uint32_t v) { appendLe32(b, v); };
   const std::string name = "_LongSymbolName";
   u16(0x014C), u16(1), u32(0), u32(78), u32(1), u16(0), u16(0);
   for (char c : std::string(".text\0\0\0", 8)) b.push_back(uint8_t(c));

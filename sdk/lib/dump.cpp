@@ -9,7 +9,9 @@
 
 #include "relocstream.h"
 #include "resources.h"
+#include "startup/projectitems.h"
 #include "startup/services.h"
+#include "startup/settings.h"
 
 namespace zv::sdk {
 
@@ -76,70 +78,42 @@ struct Cursor {
   }
 };
 
-// The settings stream: counts in the variable-length form, words
-// big-endian; every read bounded by the stream.
-class SettingsReader {
+// The data block as the image sees it, for the runtime's descriptor readers.
+class DataMemory final : public ItemMemory {
  public:
-  SettingsReader(const uint8_t* p, uint32_t n) : p_(p), n_(n) {}
-  bool ok() const { return ok_; }
-  uint8_t byte() {
-    if (at_ >= n_) return ok_ = false, 0;
-    return p_[at_++];
-  }
-  uint32_t word() {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v = v << 8 | byte();
-    return v;
-  }
-  int32_t count() {
-    uint8_t b = byte();
-    const bool negative = b & 0x40;
-    uint32_t magnitude = b & 0x3F;
-    for (int shift = 6; (b & 0x80) && shift <= 27 && ok_; shift += 7) {
-      b = byte();
-      magnitude |= uint32_t(b & 0x7F) << shift;
-    }
-    return magnitude == 0x80000000u ? int32_t(magnitude) : negative ? -int32_t(magnitude) : int32_t(magnitude);
-  }
-  std::string text() {
-    const int32_t n = count();
-    if (n <= 0 || !ok_) return "";
-    if (uint32_t(n) > n_ - at_) return ok_ = false, "";
-    std::string t(reinterpret_cast<const char*>(p_ + at_), uint32_t(n));
-    at_ += uint32_t(n);
-    return t;
+  explicit DataMemory(const Bytes& data) : data_(data) {}
+  const uint8_t* bytes(uint32_t address, uint32_t size) const override {
+    const uint32_t at = address - kDataBase;
+    if (address < kDataBase || at > data_.size() || data_.size() - at < size) return nullptr;
+    return data_.data() + at;
   }
 
  private:
-  const uint8_t* p_;
-  uint32_t n_, at_ = 0;
-  bool ok_ = true;
+  const Bytes& data_;
 };
 
-std::string describeSettings(const Bytes& data, uint32_t itemAt) {
-  uint32_t length = 0;
-  if (itemAt > data.size() || data.size() - itemAt < 12) return ": malformed";
-  length = le32(data.data() + itemAt + 8);
-  if (length > data.size() - itemAt - 12) return ": its stream runs past the data block";
-  SettingsReader r(data.data() + itemAt + 12, length);
-  r.byte();
-  r.word();
-  const uint32_t language = r.word();
-  const int32_t types = r.count();
-  for (int64_t i = 0; i < int64_t(types) * 4 && r.ok(); ++i) r.text();
-  const int32_t messages = r.count();
-  for (int32_t i = 0; i < messages && r.ok(); ++i) r.text();
-  const bool mdi = r.byte() != 0;
-  const std::string title = r.text();
-  if (!r.ok()) return ": malformed stream";
-  return ": language " + std::to_string(language) + ", " + std::to_string(types) + " file types, " +
-         std::to_string(messages) + " messages, " + (mdi ? "MDI" : "not MDI") + ", title \"" + title + "\"";
+std::string describeSettings(const ProjectItem& item) {
+  StoredSettings s;
+  if (!readStoredSettings(item.data, item.length, s)) return ": malformed stream";
+  return ": language " + std::to_string(s.languageCode) + ", " + std::to_string(s.fileTypes.size()) +
+         " file types, " + std::to_string(s.messages.size()) + " messages, " + (s.mdi ? "MDI" : "not MDI") +
+         ", title \"" + s.title + "\"";
 }
 
 const char* itemKind(uint32_t kind) {
-  static const char* const names[] = {"", "picture", "menu bar", "movie", "settings", "global object",
-                                      "sound", "kind 7", "kind 8", "cursor", "database"};
-  return kind >= 1 && kind <= 10 ? names[kind] : "unknown kind";
+  switch (kind) {
+    case ZV_ITEM_PICTURE: return "picture";
+    case ZV_ITEM_MENU_BAR: return "menu bar";
+    case ZV_ITEM_MOVIE: return "movie";
+    case ZV_ITEM_SETTINGS: return "settings";
+    case ZV_ITEM_GLOBAL_OBJECT: return "global object";
+    case ZV_ITEM_SOUND: return "sound";
+    case ZV_ITEM_WORD_7: return "kind 7";
+    case ZV_ITEM_WORD_8: return "kind 8";
+    case ZV_ITEM_CURSOR: return "cursor";
+    case ZV_ITEM_DATABASE: return "database";
+    default: return "unknown kind";
+  }
 }
 
 bool dumpClass(Out& out, const DataReader& data, uint32_t number, uint32_t address) {
@@ -235,6 +209,7 @@ void dumpClassList(Out& out, const DataReader& data, uint32_t address) {
     out("project items: malformed item count\n");
     return;
   }
+  const DataMemory memory(data.bytes());
   std::map<uint32_t, uint32_t> byKind;
   uint32_t empty = 0;
   std::string lines;
@@ -244,18 +219,23 @@ void dumpClassList(Out& out, const DataReader& data, uint32_t address) {
       out("project items: the item table runs past the data block\n");
       return;
     }
-    uint32_t itemAt, kind;
     if (item == 0) {
       ++empty;
       continue;
     }
-    if (!data.dataOffset(item, itemAt) || !data.word(itemAt, kind)) {
+    if (!memory.bytes(item, 4)) {
       out("project items: item %u lies outside the data block\n", i);
       return;
     }
-    ++byKind[kind];
-    lines += "  item " + std::to_string(i) + ": " + itemKind(kind);
-    if (kind == 4) lines += describeSettings(data.bytes(), itemAt);
+    ProjectItem it;
+    std::string error;
+    const ItemRead read = readProjectItem(memory, int32_t(i), item, it, error);
+    ++byKind[it.kind];
+    lines += "  item " + std::to_string(i) + ": " + itemKind(it.kind);
+    if (read == ItemRead::kDamaged)
+      lines += ": " + error;
+    else if (it.kind == ZV_ITEM_SETTINGS && read == ItemRead::kRead)
+      lines += describeSettings(it);
     lines += "\n";
   }
   out("project items: %u", items);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "relocstream.h"
+#include "startup/settings.h"
+#include "startup/testsettings.h"
+#include "zv/items.h"
 
 namespace zv::sdk {
 namespace {
@@ -12,7 +15,7 @@ namespace {
 Image imageWithData(const std::vector<uint32_t>& words, const std::vector<uint32_t>& dataAddresses) {
   Image im;
   im.blocks[image::kCode] = {0xC3};
-  for (uint32_t w : words) putLe32(im.blocks[image::kData], w);
+  for (uint32_t w : words) appendLe32(im.blocks[image::kData], w);
   std::map<uint32_t, Base> relocated{{0, Base::kCode}};
   for (uint32_t at : dataAddresses) relocated[at] = Base::kData;
   im.blocks[image::kRelocations] = encodeRelocations(relocated);
@@ -67,13 +70,7 @@ TEST(Dump, MalformedClassListEndsItsPartOnly) {
 TEST(Dump, ImportsMissingFromTheRuntimeAndDeferred) {
   Image im = imageWithData({0, 0}, {});
   im.blocks[image::kCode] = {0xE8, 0, 0, 0, 0, 0xE8, 0, 0, 0, 0, 0xE8, 0, 0, 0, 0, 0xC3};
-  auto named = [&](uint32_t head, const std::string& name) {
-    Bytes& l = im.blocks[image::kLinks];
-    l.push_back(1);
-    putLe32(l, head);
-    l.push_back(uint8_t(name.size()));
-    l.insert(l.end(), name.begin(), name.end());
-  };
+  auto named = [&](uint32_t head, const std::string& name) { image::writeNamedImport(im.blocks[image::kLinks], head, name); };
   named(1, "runtimerun");  // the runtime compares without case
   named(6, "NoSuchThing");
   named(11, "!MBevelButton!AddSeparator");
@@ -85,6 +82,63 @@ TEST(Dump, ImportsMissingFromTheRuntimeAndDeferred) {
   EXPECT_NE(text.find("not in the runtime's entry table: 1\n  NoSuchThing\n"), std::string::npos) << text;
   EXPECT_NE(text.find("library imports: 1\n  !Xuser32.dll!MessageBoxA\n"), std::string::npos) << text;
   EXPECT_NE(text.find("deferred imports: 1\n  !MBevelButton!AddSeparator\n"), std::string::npos) << text;
+}
+
+// A one-item image whose item is a settings item with the given stream:
+// 4: the class list at 8 (no classes, one item at 20); 20: the item.
+Image settingsImage(const std::vector<uint8_t>& stream) {
+  std::vector<uint32_t> w = {0, 8, 0, 1, 20, ZV_ITEM_SETTINGS, 0, uint32_t(stream.size())};
+  std::vector<uint8_t> padded = stream;
+  padded.resize((stream.size() + 3) & ~size_t(3));
+  for (size_t i = 0; i < padded.size(); i += 4) w.push_back(le32(padded.data() + i));
+  return imageWithData(w, {4, 16});
+}
+
+std::string itemLine(const std::string& text) {
+  const size_t at = text.find("  item 1: ");
+  return at == std::string::npos ? text : text.substr(at, text.find('\n', at) - at);
+}
+
+// zvdump reads the settings with the runtime's reader: whatever stream the
+// runtime installs, zvdump prints what was installed, and whatever stream
+// the runtime refuses, zvdump calls malformed.
+TEST(Dump, SettingsAsTheRuntimeReadsThem) {
+  using test::SettingsBytes;
+  const auto sample = test::settingsStream(test::sampleSettings());
+  auto cut = [&](size_t n) { return std::vector<uint8_t>(sample.begin(), sample.begin() + long(n)); };
+  auto head = [] { return SettingsBytes().byte(0).word(0).word(21).count(0); };
+  const struct {
+    const char* what;
+    std::vector<uint8_t> stream;
+  } cases[] = {
+      {"every field", sample},
+      {"all empty", test::settingsStream(StoredSettings{})},
+      {"bytes after the title", SettingsBytes().raw({1, 0, 0, 0, 2, 0, 0, 0, 13, 0, 0, 0, 2, 'T', 'i', 9, 9}).bytes},
+      {"cut in the header", cut(7)},
+      {"cut in the file types", cut(20)},
+      {"cut in the messages", cut(sample.size() / 2)},
+      {"cut in the title", cut(sample.size() - 1)},
+      {"no stream", {}},
+      {"negative file type count", SettingsBytes().byte(0).word(0).word(21).count(-2).count(0).byte(0).text("x").bytes},
+      {"negative message count", head().count(-1).byte(0).text("x").bytes},
+      // Counts that a reader wrapping at 32 bits would take for 0 or less.
+      {"fifth count byte goes on", head().raw({0x80, 0x80, 0x80, 0x80, 0x80, 0x00}).byte(0).text("x").bytes},
+      {"count beyond 2^31", head().raw({0x80, 0x80, 0x80, 0x80, 0x7F}).byte(0).text("x").bytes},
+      {"text count beyond 2^31", head().count(0).byte(0).raw({0x80, 0x80, 0x80, 0x80, 0x70}).bytes},
+  };
+  for (const auto& c : cases) {
+    const bool installed = installSettings(c.stream.data(), uint32_t(c.stream.size()));
+    const std::string line = itemLine(dump(settingsImage(c.stream)));
+    if (!installed) {
+      EXPECT_EQ(line, "  item 1: settings: malformed stream") << c.what;
+      continue;
+    }
+    const Settings& s = settings();
+    EXPECT_EQ(line, "  item 1: settings: language " + std::to_string(s.languageCode) + ", " +
+                        std::to_string(s.fileTypes.size()) + " file types, " + std::to_string(s.messages.size()) +
+                        " messages, " + (s.mdi ? "MDI" : "not MDI") + ", title \"" + stringCView(s.title) + "\"")
+        << c.what;
+  }
 }
 
 }  // namespace

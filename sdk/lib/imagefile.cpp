@@ -96,7 +96,7 @@ bool loadImage(const std::string& path, Image& image, Form& form, std::string& e
 Bytes imageFileBytes(const Image& image) {
   Bytes out;
   for (const Bytes& b : image.blocks) {
-    putLe32(out, uint32_t(b.size()));
+    appendLe32(out, uint32_t(b.size()));
     out.insert(out.end(), b.begin(), b.end());
   }
   if (image.hasResources) out.insert(out.end(), image.resources.begin(), image.resources.end());
@@ -137,8 +137,8 @@ bool pack(const Bytes& runtime, const Image& image, Bytes& exe, std::string& err
                                                      : kNoResources;
   exe.insert(exe.end(), tail.begin(), tail.end());
   uint8_t* p = exe.data() + layout.locator;
-  image::writeU32(p, imageOffset);
-  image::writeU32(p + 4, resources);
+  putLe32(p, imageOffset);
+  putLe32(p + 4, resources);
   return true;
 }
 

@@ -113,7 +113,7 @@ TEST(ImageFile, RepackingKeepsResourcesBesideTheProgram) {
   Bytes exe, again;
   std::string error;
   ASSERT_TRUE(pack(pe.bytes, smallImage(), exe, error));
-  image::writeU32(exe.data() + pe.locator + 4, 0);  // "data3.dat" in the current folder
+  putLe32(exe.data() + pe.locator + 4, 0);  // "data3.dat" in the current folder
   Image back;
   Form form;
   ASSERT_TRUE(parseImageBytes(exe, back, form, error));
@@ -127,7 +127,7 @@ TEST(ImageFile, ResourceOffsetInsideTheImageIsRefused) {
   Bytes exe;
   std::string error;
   ASSERT_TRUE(pack(pe.bytes, smallImage(), exe, error));
-  image::writeU32(exe.data() + pe.locator + 4, uint32_t(pe.bytes.size() + 4));
+  putLe32(exe.data() + pe.locator + 4, uint32_t(pe.bytes.size() + 4));
   Image back;
   Form form;
   EXPECT_FALSE(parseImageBytes(exe, back, form, error));

@@ -194,7 +194,7 @@ bool Linker::relocate(size_t o, size_t s, std::string& error) {
     }
     const uint32_t at = here.offset + r.offset;
     uint8_t* field = block.data() + at;
-    const uint32_t addend = image::readU32(field);
+    const uint32_t addend = le32(field);
     const std::string symbol = describe(o, r.symbol, addend);
     if (!claim(inCode ? codeUsed_ : dataUsed_, at))
       return fail("relocation overlaps another (symbol " + symbol + ")");
@@ -202,17 +202,17 @@ bool Linker::relocate(size_t o, size_t s, std::string& error) {
     if (t.kind == TargetKind::kDropped) return fail("reference to symbol " + symbol + " of a discarded section");
     if (r.type == coff::kRelDir32) {
       switch (t.kind) {
-        case TargetKind::kAbsolute: image::writeU32(field, t.value + addend); break;
+        case TargetKind::kAbsolute: putLe32(field, t.value + addend); break;
         case TargetKind::kUndefined:
           return fail(inCode ? "reference from code to undefined data symbol " + symbol
                              : "reference from data to undefined symbol " + symbol);
         case TargetKind::kCode:
           if (inCode) return fail("absolute reference from code to code (symbol " + symbol + ")");
-          image::writeU32(field, t.value + addend);
+          putLe32(field, t.value + addend);
           relocated_[at] = Base::kCode;
           break;
         default:
-          image::writeU32(field, t.value + addend);
+          putLe32(field, t.value + addend);
           if (inCode)
             dataFixups_.insert(at);
           else
@@ -222,7 +222,7 @@ bool Linker::relocate(size_t o, size_t s, std::string& error) {
     }
     if (!inCode) return fail("relative reference from data (symbol " + symbol + ")");
     if (t.kind == TargetKind::kCode) {
-      image::writeU32(field, t.value + addend - (at + 4));
+      putLe32(field, t.value + addend - (at + 4));
       continue;
     }
     if (t.kind != TargetKind::kUndefined) return fail("relative reference from code to data (symbol " + symbol + ")");
@@ -238,18 +238,12 @@ bool Linker::relocate(size_t o, size_t s, std::string& error) {
 
 Bytes Linker::linkRecords() {
   Bytes out;
-  for (uint32_t at : dataFixups_) {
-    out.push_back(image::kDataFixup);
-    putLe32(out, at);
-  }
+  for (uint32_t at : dataFixups_) image::writeDataFixup(out, at);
   for (auto& [name, sites] : imports_) {
     std::sort(sites.begin(), sites.end());
     for (size_t i = 0; i < sites.size(); ++i)
-      image::writeU32(code_.data() + sites[i], i + 1 < sites.size() ? sites[i + 1] : 0);
-    out.push_back(image::kNamedImport);
-    putLe32(out, sites.front());
-    out.push_back(uint8_t(name.size()));
-    out.insert(out.end(), name.begin(), name.end());
+      putLe32(code_.data() + sites[i], i + 1 < sites.size() ? sites[i + 1] : 0);
+    image::writeNamedImport(out, sites.front(), name);
   }
   return out;
 }
@@ -283,7 +277,7 @@ bool Linker::run(Image& out, std::string& error) {
     error = "the entry point " + options_.entry + " lies outside the code block";
     return false;
   }
-  image::writeU32(data_.data(), entry.value);
+  putLe32(data_.data(), entry.value);
   relocated_[0] = Base::kCode;
   if (lookUp(options_.classList, classes)) {
     if (classes.kind != TargetKind::kData) {
@@ -294,7 +288,7 @@ bool Linker::run(Image& out, std::string& error) {
       error = "the class list " + options_.classList + " lies outside the data block";
       return false;
     }
-    image::writeU32(data_.data() + 4, classes.value);
+    putLe32(data_.data() + 4, classes.value);
     relocated_[4] = Base::kData;
   }
   out = Image{};

@@ -9,7 +9,7 @@ Bytes encodeRelocations(const std::map<uint32_t, Base>& words) {
   while (it != words.end()) {
     for (uint32_t gap = it->first - cursor; gap > 0;) {
       const uint32_t step = gap > 4096 ? 4096 : gap;
-      putLe16(out, uint16_t(0x8000 | (step - 1)));
+      appendLe16(out, uint16_t(0x8000 | (step - 1)));
       gap -= step;
       cursor += step;
     }
@@ -20,7 +20,7 @@ Bytes encodeRelocations(const std::map<uint32_t, Base>& words) {
       ++run;
       ++it;
     }
-    putLe16(out, uint16_t((base == Base::kCode ? 0x4000 : 0x4200) | (run - 1)));
+    appendLe16(out, uint16_t((base == Base::kCode ? 0x4000 : 0x4200) | (run - 1)));
   }
   return out;
 }

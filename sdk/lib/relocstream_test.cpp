@@ -63,7 +63,7 @@ TEST(RelocationStream, RuntimeRelocatesExactlyTheEncodedWords) {
 TEST(RelocationStream, TallyCountsEveryFamily) {
   const uint16_t ops[] = {0x8FFF, 0x8000, 0x41FF, 0x4200, 0x4600, 0x4400, 0xC000};
   Bytes stream;
-  for (uint16_t op : ops) putLe16(stream, op);
+  for (uint16_t op : ops) appendLe16(stream, op);
   stream.push_back(0x40);  // an odd trailing byte is not an opcode
   const RelocationTally t = tallyRelocations(stream.data(), uint32_t(stream.size()));
   EXPECT_EQ(t.skips, 2u);

@@ -6,10 +6,10 @@ namespace zv::sdk {
 
 Bytes writeResourceBlock(const std::vector<Bytes>& items) {
   Bytes out;
-  putBe32(out, uint32_t(items.size()));
+  appendBe32(out, uint32_t(items.size()));
   uint32_t at = 0;
   for (const Bytes& item : items) {
-    putBe32(out, at);
+    appendBe32(out, at);
     at += uint32_t(item.size());
   }
   for (const Bytes& item : items) out.insert(out.end(), item.begin(), item.end());
@@ -84,10 +84,10 @@ bool cursorFromText(const std::string& text, Bytes& item, std::string& error) {
     return false;
   }
   item.clear();
-  for (uint16_t r : image) putBe16(item, r);
-  for (uint16_t r : mask) putBe16(item, r);
-  putBe16(item, uint16_t(hotRow));
-  putBe16(item, uint16_t(hotColumn));
+  for (uint16_t r : image) appendBe16(item, r);
+  for (uint16_t r : mask) appendBe16(item, r);
+  appendBe16(item, uint16_t(hotRow));
+  appendBe16(item, uint16_t(hotColumn));
   return true;
 }
 

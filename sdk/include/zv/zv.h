@@ -106,20 +106,9 @@ _Static_assert(sizeof(ZvObject) == 24, "object header");
 #define ZV_MENU_HANDLER(item, routine) ZV_W(item), ZV_W(routine)
 #define ZV_VTABLE(v) ZV_W(v)
 
-/* Project items: each a descriptor that starts with its kind.
- *   1 picture: ZV_W(1), word, then the picture data
- *   2 menu bar: ZV_W(2), length, then the menu description
- *   3 movie, 6 sound: kind, length, then the data
- *   4 settings: ZV_W(4), ZV_W(0) (an ignored list), length, then the settings stream
- *   5 global object: ZV_W(5), ZV_W(class number), ZV_W(&variable)
- *   7, 8: kind, one word
- *   9 cursor: ZV_W(9), ZV_W(resource item number)
- *   10 database: ZV_W(10), length, ZV_W(name text), two words
- */
-enum {
-  ZV_ITEM_PICTURE = 1, ZV_ITEM_MENU_BAR = 2, ZV_ITEM_MOVIE = 3, ZV_ITEM_SETTINGS = 4,
-  ZV_ITEM_GLOBAL_OBJECT = 5, ZV_ITEM_SOUND = 6, ZV_ITEM_CURSOR = 9, ZV_ITEM_DATABASE = 10
-};
+/* Project items: each a descriptor that starts with its kind; items.h
+ * names the kinds and says what follows each. */
+#include "items.h"
 
 /* The settings stream (project item 4), bytes in this order:
  *   byte (file-type code), BE32 (stored), BE32 language code,
