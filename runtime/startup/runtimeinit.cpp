@@ -15,6 +15,8 @@
 #include "objects/hooks.h"
 #include "objects/imagedata.h"
 #include "objects/messages.h"
+#include "objects/objectclasses.h"
+#include "startup/subsystems.h"
 #include "text/datastream.h"
 #include "text/memorystream.h"
 
@@ -232,7 +234,7 @@ using namespace zv;
 extern "C" void RuntimeInit(uint32_t classList) {
   const double start = sys::preciseSeconds();
   if (hooks.beforeClasses) hooks.beforeClasses();
-  initBuiltinClasses();
+  installBuiltinClasses();
   if (hooks.installPlugins) hooks.installPlugins();
   volatile char here = 0;
   setMainStackLimit(reinterpret_cast<uintptr_t>(&here) - 0xE0000);

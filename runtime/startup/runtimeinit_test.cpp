@@ -10,10 +10,11 @@
 
 #include "base/assertion.h"
 #include "base/platform.h"
-#include "objects/builtins.h"
 #include "objects/hooks.h"
 #include "objects/imagedata.h"
+#include "objects/objectclasses.h"
 #include "objects/testimage.h"
+#include "startup/subsystems.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ void appOpen(Object* o) { calls.push_back(std::string("Open ") + stringCView(nea
 
 struct ClassList : ::testing::Test {
   void SetUp() override {
-    initBuiltinClasses();
+    installBuiltinClasses();
     reports.clear();
     calls.clear();
     debugText.clear();
