@@ -10,11 +10,11 @@
 #include <string>
 
 #include "base/callimage.h"
-#include "objects/builtins.h"
 #include "objects/exceptions.h"
 #include "objects/imagedata.h"
 #include "objects/testimage.h"
 #include "startup/runtimeinit.h"
+#include "startup/subsystems.h"
 
 extern "C" {
 zv::Object* zvb_local;      // held by every frame's four locals
@@ -71,7 +71,7 @@ __attribute__((noinline)) void level(int n) {
 }  // namespace
 
 int main() {
-  zv::initBuiltinClasses();
+  zv::installBuiltinClasses();
   zv::test::Data& d = zv::test::blocks().emplace_back();
   const uint32_t list = d.putAll({1, d.putAll({1, d.literal("RuntimeException")}), 0});
   zv::setImageBlocks(zvb_code_start, uint32_t(zvb_code_end - zvb_code_start), d.words.data(),

@@ -8,8 +8,9 @@
 #include <cstdio>
 #include <string>
 
-#include "objects/builtins.h"
 #include "objects/hooks.h"
+#include "startup/subsystems.h"
+#include "ui/uiclasses.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ char routines[5][20];
 }  // namespace
 
 int main() {
-  zv::initBuiltinClasses();
+  zv::installBuiltinClasses();
   const char* names[] = {"Open",     "Close",   "Paint",     "KeyDown",   "MouseMove", "MouseDown", "MouseUp",
                          "Resized",  "Moved",   "Activate",  "Deactivate", "MouseEnter", "MouseExit", "MouseDrag",
                          "DropObject", "EnableMenuItems", "CancelClose", "Custom1", "Custom2", "Custom3"};

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "objects/builtins.h"
 #include "objects/object.h"
+#include "startup/subsystems.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ double runCpp() {
 }  // namespace
 
 int main() {
-  zv::initBuiltinClasses();
+  zv::installBuiltinClasses();
   zv::ClassRecord* chain[3];
   zv::ClassRecord* super = zv::findClass("Object");
   for (int level = 0; level < 3; ++level) {

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "base/assertion.h"
-#include "objects/builtins.h"
+#include "intl/intlclasses.h"
+#include "objects/objectclasses.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ std::string bytes(STRING s) { return std::string(stringCView(s), size_t(stringLe
 
 struct TextServices : ::testing::Test {
   void SetUp() override {
-    initBuiltinClasses();
+    installClassTables({objectClasses(), intlClasses()});
     reports.clear();
     old = setAssertionHook(capture);
   }

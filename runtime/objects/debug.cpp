@@ -1,5 +1,5 @@
-// The debugging services: the live-object list seen from the image, the
-// object dump file, the memory figure and the line trace.
+#include "objects/debug.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -12,10 +12,6 @@ namespace zv {
 namespace {
 
 Object* runtimeInstance;
-
-void forgetRuntimeInstance(Object* o, ClassRecord*) {
-  if (o == runtimeInstance) runtimeInstance = nullptr;
-}
 
 // The index-th live object, newest first, not counting skip.
 Object* liveObjectAt(const Object* skip, int32_t index) {
@@ -35,6 +31,11 @@ const char* className(const Object* o) {
 FILE* traceFile;
 
 }  // namespace
+
+void forgetRuntimeInstance(Object* o, ClassRecord*) {
+  if (o == runtimeInstance) runtimeInstance = nullptr;
+}
+
 }  // namespace zv
 
 using namespace zv;
@@ -46,7 +47,6 @@ extern "C" Object* RuntimeDebugInstance() {
   }
   ClassRecord* c = builtinClass("Runtime");
   if (!c) return nullptr;
-  c->destructor = forgetRuntimeInstance;
   runtimeInstance = createObject(c);
   return runtimeInstance;
 }

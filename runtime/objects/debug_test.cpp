@@ -5,8 +5,8 @@
 #include <string>
 
 #include "base/memory.h"
-#include "objects/builtins.h"
 #include "objects/object.h"
+#include "objects/objectclasses.h"
 
 extern "C" {
 zv::Object* RuntimeDebugInstance();
@@ -29,20 +29,20 @@ std::string readFile(const char* path) {
 }
 
 TEST(DebugServices, TheRuntimeInstanceSeesEveryOtherLiveObject) {
-  initBuiltinClasses();
+  installClassTables({objectClasses()});
   Object* runtime = RuntimeDebugInstance();
   EXPECT_EQ(RuntimeDebugInstance(), runtime);
   EXPECT_EQ(runtime->refCount, 2);
   const int32_t before = RuntimeDebugObjectCount(runtime);
   ClassRecord* anonymous = newClassRecord();
-  anonymous->super = findClass("PushButton");
+  anonymous->super = findClass("CriticalSection");
   Object* button = createObject(anonymous);
   Object* timer = createObject(findClass("Timer"));
   EXPECT_EQ(RuntimeDebugObjectCount(runtime), before + 2);
   // Newest first, the runtime instance skipped.
   EXPECT_EQ(RuntimeDebugObjectID(runtime, 0), int32_t(uint32_t(reinterpret_cast<uintptr_t>(timer)) ^ 0x38D3B4u));
   STRING name = RuntimeDebugObjectClass(runtime, 1);
-  EXPECT_STREQ(stringCView(name), "PushButton");  // the nearest class with a name
+  EXPECT_STREQ(stringCView(name), "CriticalSection");  // the nearest class with a name
   stringUnlock(name);
   lockObject(timer);
   EXPECT_EQ(RuntimeDebugObjectRefs(runtime, 0), 2);
@@ -60,10 +60,10 @@ TEST(DebugServices, TheRuntimeInstanceSeesEveryOtherLiveObject) {
 }
 
 TEST(DebugServices, DumpFileListsEveryLiveObject) {
-  initBuiltinClasses();
+  installClassTables({objectClasses()});
   ClassRecord* anonymous = newClassRecord();
   Object* a = createObject(anonymous);
-  Object* b = createObject(findClass("Socket"));
+  Object* b = createObject(findClass("Semaphore"));
   STRING path = stringFromText("objects-dump.txt");
   debugDumpObjects(path);
   std::string expected = std::to_string(smallBytesInUse()) + " used in heap1\r\n" +
@@ -74,7 +74,7 @@ TEST(DebugServices, DumpFileListsEveryLiveObject) {
   }
   const std::string got = readFile("objects-dump.txt");
   EXPECT_EQ(got, expected);
-  EXPECT_EQ(got.find("objects\r\nSocket\r\n<Unnamed object class>\r\n"), got.find("objects\r\n"));
+  EXPECT_EQ(got.find("objects\r\nSemaphore\r\n<Unnamed object class>\r\n"), got.find("objects\r\n"));
   stringUnlock(path);
   unlockObject(a);
   unlockObject(b);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/assertion.h"
-#include "objects/builtins.h"
+#include "objects/objectclasses.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ void capture(int, int, const char* file, int line) { reports.push_back(std::stri
 
 struct Walk : ::testing::Test {
   void SetUp() override {
-    initBuiltinClasses();
+    installClassTables({objectClasses()});
     fake = &f;
     reports.clear();
     old = setAssertionHook(capture);

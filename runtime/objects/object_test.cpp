@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "base/assertion.h"
-#include "objects/builtins.h"
 #include "objects/hooks.h"
+#include "objects/objectclasses.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ void capture(int, int, const char* file, int line) { reports.push_back(std::stri
 
 struct Objects : ::testing::Test {
   void SetUp() override {
-    initBuiltinClasses();
+    installClassTables({objectClasses()});
     trace.clear();
     reports.clear();
     old = setAssertionHook(capture);
@@ -38,82 +38,6 @@ ClassRecord* makeClass(const char* name, ClassRecord* super, int32_t size) {
 
 void tracingConstructor(Object*, ClassRecord* c) { trace.push_back(std::string("new ") + stringCView(c->name)); }
 void tracingDestructor(Object*, ClassRecord* c) { trace.push_back(std::string("delete ") + stringCView(c->name)); }
-
-TEST_F(Objects, BuiltinClassesMatchTheContractWithImages) {
-  // name size [< super], as compiled images know them.
-  const char* contract =
-      "actionBinder 24; actionNotificationReceiver 24; actionSource 24; Applet 120 < Window; Application 28; "
-      "BinaryStream 32; bindingInterface 24; bindingPartInterface 24; BooleanProvider 24; Canvas 104 < RectControl; "
-      "CheckBox 132 < RectControl; Clipboard 32; Collection 28; CollectionElement 24; ContextualMenu 100 < Control; "
-      "Control 92; CriticalSection 48; DataAvailableProvider 24; Database 52; DatabaseCursor 48; "
-      "DatabaseCursorField 32; DatabaseQuery 48; DatabaseRecord 28; dataNotificationReceiver 24; dataNotifier 24; "
-      "Date 36; Dialog 120 < Window; DragItem 72; EditField 140 < RectControl; enablingBinder 32; "
-      "EndException 24 < RuntimeException; FolderItem 32; Graphics 40; GroupBox 108 < RectControl; "
-      "IllegalCastException 24 < RuntimeException; Line 116 < Control; listBinder 32; Listbox 544 < RectControl; "
-      "listColumnValueProvider 36; listDataNotificationReceiver 24; listDataNotifier 24; listDataProvider 24; "
-      "ListInterface 24; listSelectionNotificationReceiver 24; listSelectionNotifier 24; listSelectionProvider 32; "
-      "MemoryBlock 36; MenuItem 72; MouseCursor 28; Movie 40; MoviePlayer 112 < RectControl; MoviePlayerAction 32; "
-      "NilObjectException 24 < RuntimeException; NotePlayer 104 < Control; Object 24; ObjectCursor 32; "
-      "OutOfBoundsException 24 < RuntimeException; Oval 104 < RectControl; Picture 40; PopupMenu 124 < RectControl; "
-      "PrinterSetup 204; ProgressBar 100 < RectControl; PushButton 120 < RectControl; QuitMenuItem 72 < MenuItem; "
-      "RadioButton 124 < RectControl; Rectangle 108 < RectControl; RectControl 92 < Control; RGBSurface 48; "
-      "RoundRectangle 108 < RectControl; Runtime 28; RuntimeException 24; Screen 44; ScrollableCursor 40; "
-      "ScrollBar 120 < RectControl; Semaphore 28; Serial 64; SerialPort 44; Slider 120 < RectControl; Socket 36; "
-      "Sound 40; stackOverflowException 24 < RuntimeException; StaticText 120 < RectControl; stringBinder 32; "
-      "StringInterface 24; StringProvider 24; StyledTextPrinter 44; Sys$CheckBoxAction 32; Sys$Keyboard 24; "
-      "Sys$ListboxAction 32; sys$popupRowTag 32; Sys$RadioButtonAction 32; TabPanel 124 < RectControl; "
-      "TextConverter 36; TextEncoding 44; TextInputStream 1060; TextOutputStream 32; Thread 32; Timer 52; "
-      "tupleInterface 24; typeMismatchException 24 < RuntimeException; Variant 40; Window 120";
-  int count = 0;
-  std::string all = contract;
-  for (size_t at = 0; at < all.size();) {
-    size_t end = all.find(';', at);
-    if (end == std::string::npos) end = all.size();
-    char name[64] = {}, super[64] = {};
-    int size = 0;
-    const int fields = std::sscanf(all.substr(at, end - at).c_str(), " %63s %d < %63s", name, &size, super);
-    ASSERT_GE(fields, 2);
-    ClassRecord* c = findClass(name);
-    ASSERT_NE(c, nullptr) << name;
-    EXPECT_EQ(c->instanceSize, size) << name;
-    EXPECT_EQ(c->kind, kClassKind);
-    EXPECT_TRUE(c->builtIn) << name;
-    if (fields == 3) {
-      ASSERT_NE(c->super, nullptr) << name;
-      EXPECT_STREQ(stringCView(c->super->name), super) << name;
-    } else {
-      EXPECT_EQ(c->super, nullptr) << name;
-    }
-    ++count;
-    at = end + 1;
-  }
-  EXPECT_EQ(count, kBuiltinClassCount);
-  EXPECT_EQ(findClass("java/lang/NullPointerException"), findClass("NilObjectException"));
-  EXPECT_EQ(findClass("WINDOW"), findClass("Window"));  // names fold
-  EXPECT_TRUE(findClass("Semaphore")->secondFlag);
-}
-
-TEST_F(Objects, BuiltinEventsAreDeclaredFromTheirTables) {
-  struct Case {
-    const char* cls;
-    int events;
-  } cases[] = {{"Window", 17}, {"Control", 4}, {"RectControl", 3}, {"PushButton", 1}, {"Application", 8},
-               {"Listbox", 11}, {"Socket", 4},   {"Dialog", 0}};
-  for (auto c : cases) {
-    int n = 0;
-    for (EventDeclaration* e = findClass(c.cls)->events; e; e = e->next) ++n;
-    EXPECT_EQ(n, c.events) << c.cls;
-  }
-  EventDeclaration* move = events::Window_MouseMove;
-  ASSERT_NE(move, nullptr);
-  EXPECT_STREQ(stringCView(move->parameters), "X As Integer, Y As Integer");
-  ASSERT_EQ(move->parameterCount, 2);
-  EXPECT_STREQ(stringCView(move->parameterList[1].name), "Y");
-  EXPECT_STREQ(stringCView(move->parameterList[1].type), "Integer");
-  EXPECT_STREQ(stringCView(events::Window_CancelClose->returnType), "Boolean");
-  EXPECT_EQ(events::Window_Open->returnType, nullptr);
-  EXPECT_STREQ(stringCView(events::Application_OpenDocument->parameters), "item As FolderItem");
-}
 
 TEST_F(Objects, ConstructorsRunFromTheRootAndDestructorsFromTheLeaf) {
   ClassRecord* a = makeClass("A", findClass("Object"), 28);
@@ -187,35 +111,35 @@ TEST_F(Objects, UnlockingADeadCountIsReportedAndChangesNothing) {
 }
 
 TEST_F(Objects, StorageIsAtLeastTheLargestSizeOfTheChain) {
-  ClassRecord* tooSmall = makeClass("Small", findClass("Window"), 40);
-  EXPECT_EQ(objectStorageSize(tooSmall), 120);
+  ClassRecord* tooSmall = makeClass("Small", findClass("Timer"), 40);
+  EXPECT_EQ(objectStorageSize(tooSmall), 52);
   EXPECT_EQ(objectStorageSize(makeClass("Odd", findClass("Object"), 29)), 32);
   Object* o = createObject(tooSmall);
-  reinterpret_cast<char*>(o)[119] = 1;  // the window's fields are really there
+  reinterpret_cast<char*>(o)[51] = 1;  // the timer's fields are really there
   unlockObject(o);
 }
 
 TEST_F(Objects, TypeTestsFollowTheChainAndItsInterfaces) {
   ClassRecord* iface = makeClass("Drawable", nullptr, 24);
   iface->isInterface = 1;
-  ClassRecord* base = makeClass("Base", findClass("Window"), 130);
+  ClassRecord* base = makeClass("Base", findClass("Application"), 130);
   addInterface(base, iface);
   ClassRecord* derived = makeClass("Derived", base, 140);
   Object* o = createObject(derived);
   EXPECT_TRUE(objectIsa(o, derived));
-  EXPECT_TRUE(objectIsa(o, findClass("Window")));
+  EXPECT_TRUE(objectIsa(o, findClass("Application")));
   EXPECT_TRUE(objectIsa(o, iface));  // only the super class implements it
-  EXPECT_FALSE(objectIsa(o, findClass("Control")));
+  EXPECT_FALSE(objectIsa(o, findClass("Timer")));
   EXPECT_FALSE(objectIsa(nullptr, derived));
   unlockObject(o);
 }
 
 TEST_F(Objects, TheHandlerNearestTheDeclaringClassWins) {
-  // Window declares Open.  W1 handles it; W2 below handles it too but W1's
-  // handler is nearer the declaration.  W3 redeclares an event named Open:
-  // W4's handler below W3 answers to the new event, not Window's.
+  // Application declares Open.  W1 handles it; W2 below handles it too but
+  // W1's handler is nearer the declaration.  W3 redeclares an event named
+  // Open: W4's handler below W3 answers to the new event, not Application's.
   static char r1, r2, r3;
-  ClassRecord* w1 = makeClass("W1", findClass("Window"), 120);
+  ClassRecord* w1 = makeClass("W1", findClass("Application"), 120);
   addEventHandler(w1, stringFromText("Open"), 0, &r1);
   ClassRecord* w2 = makeClass("W2", w1, 120);
   addEventHandler(w2, stringFromText("OPEN"), 0, &r2);
@@ -226,21 +150,21 @@ TEST_F(Objects, TheHandlerNearestTheDeclaringClassWins) {
   addEventHandler(w4, stringFromText("Open"), 7, &r3);
   Object* o2 = createObject(w2);
   Object* o4 = createObject(w4);
-  EXPECT_EQ(findEventHandler(o2, events::Window_Open), &r1);
-  EXPECT_EQ(findEventHandler(o4, events::Window_Open), &r1);
+  EXPECT_EQ(findEventHandler(o2, events::Application_Open), &r1);
+  EXPECT_EQ(findEventHandler(o4, events::Application_Open), &r1);
   EXPECT_EQ(findEventHandler(o4, own), &r3);
-  // With nothing above the redeclaration, Window's Open has no handler at all.
-  ClassRecord* v1 = makeClass("V1", findClass("Window"), 120);
+  // With nothing above the redeclaration, Application's Open has no handler at all.
+  ClassRecord* v1 = makeClass("V1", findClass("Application"), 120);
   declareEvent(v1, newEventDeclaration(stringFromText("open"), nullptr, nullptr));
   ClassRecord* v2 = makeClass("V2", v1, 120);
   addEventHandler(v2, stringFromText("Open"), 0, &r3);
   Object* v = createObject(v2);
-  EXPECT_EQ(findEventHandler(v, events::Window_Open), nullptr);
+  EXPECT_EQ(findEventHandler(v, events::Application_Open), nullptr);
   EXPECT_EQ(findEventHandler(v, v1->events), &r3);
   unlockObject(v);
-  EXPECT_EQ(findEventHandler(o2, events::Window_Close), nullptr);
-  EXPECT_EQ(findEventHandler(o2, events::Socket_Connected), nullptr);  // not in its chain
-  EXPECT_EQ(findEventHandler(nullptr, events::Window_Open), nullptr);
+  EXPECT_EQ(findEventHandler(o2, events::Application_Close), nullptr);
+  EXPECT_EQ(findEventHandler(o2, events::Thread_Run), nullptr);  // not in its chain
+  EXPECT_EQ(findEventHandler(nullptr, events::Application_Open), nullptr);
   EXPECT_EQ(findEventHandler(o2, nullptr), nullptr);
   EXPECT_EQ(reports, std::vector<std::string>{"objects:5512"});
   // By number: 0 finds the first handler of a built-in event, nearest first.

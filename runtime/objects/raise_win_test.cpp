@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "base/callimage.h"
-#include "objects/builtins.h"
 #include "objects/classlist.h"
 #include "objects/cleanup.h"
 #include "objects/exceptions.h"
 #include "objects/hooks.h"
 #include "objects/imagedata.h"
+#include "objects/objectclasses.h"
 #include "objects/testimage.h"
 
 extern "C" {
@@ -47,7 +47,7 @@ STRING held(const char* text) {
 
 struct Raise : ::testing::Test {
   static void SetUpTestSuite() {
-    initBuiltinClasses();
+    installClassTables({objectClasses()});
     test::Data& d = test::blocks().emplace_back();
     const uint32_t classes[] = {d.putAll({1, d.literal("RuntimeException")}),
                                 d.putAll({1, d.literal("NilObjectException")}),

@@ -8,9 +8,12 @@
 #include "objects/exceptions.h"
 #include "objects/hooks.h"
 #include "objects/imagedata.h"
+#include "objects/messages.h"
+#include "objects/objectclasses.h"
 #include "startup/documents.h"
 #include "startup/projectitems.h"
 #include "startup/settings.h"
+#include "startup/subsystems.h"
 
 namespace zv {
 
@@ -47,7 +50,7 @@ using namespace zv;
 extern "C" void RuntimeInit(uint32_t classList) {
   const double start = sys::preciseSeconds();
   if (hooks.beforeClasses) hooks.beforeClasses();
-  initBuiltinClasses();
+  installBuiltinClasses();
   if (hooks.installPlugins) hooks.installPlugins();
   volatile char here = 0;
   setMainStackLimit(reinterpret_cast<uintptr_t>(&here) - 0xE0000);

@@ -15,9 +15,11 @@
 #include "objects/hooks.h"
 #include "objects/imagedata.h"
 #include "objects/messages.h"
+#include "objects/objectclasses.h"
 #include "objects/testimage.h"
 #include "startup/projectitems.h"
 #include "startup/settings.h"
+#include "startup/subsystems.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ void appOpen(Object* o) { calls.push_back(std::string("Open ") + stringCView(nea
 
 struct ClassList : ::testing::Test {
   void SetUp() override {
-    initBuiltinClasses();
+    installBuiltinClasses();
     reports.clear();
     calls.clear();
     debugText.clear();

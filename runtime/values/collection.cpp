@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "base/memory.h"
-#include "objects/builtins.h"
 #include "text/namefold.h"
 
 namespace zv {
@@ -29,24 +28,7 @@ void removeEntry(CollectionObject* c, int32_t i) {
   unlockObject(value);
 }
 
-void releaseEntries(Object* o, ClassRecord*) {
-  auto* c = reinterpret_cast<CollectionObject*>(o);
-  while (countOf(c) > 0) removeEntry(c, countOf(c) - 1);
-  if (ElementVector* v = c->entries) {
-    c->entries = nullptr;
-    vectorFree(v);
-    release(v, int32_t(sizeof *v));
-  }
-}
-
-// Image code makes Collections through the generic object service too, so
-// the destructor is put in place by the first Add rather than by a maker.
 void holdsEntries(CollectionObject* c) {
-  static const bool installed = [] {
-    builtinClass("Collection")->destructor = releaseEntries;
-    return true;
-  }();
-  (void)installed;
   if (!c->entries) {
     c->entries = static_cast<ElementVector*>(allocate(int32_t(sizeof(ElementVector))));
     vectorInit(c->entries, int32_t(sizeof(CollectionEntry*)));
@@ -76,6 +58,17 @@ int32_t find(const CollectionObject* c, STRING key) {
 }
 
 }  // namespace
+
+void releaseCollectionEntries(Object* o, ClassRecord*) {
+  auto* c = reinterpret_cast<CollectionObject*>(o);
+  while (countOf(c) > 0) removeEntry(c, countOf(c) - 1);
+  if (ElementVector* v = c->entries) {
+    c->entries = nullptr;
+    vectorFree(v);
+    release(v, int32_t(sizeof *v));
+  }
+}
+
 }  // namespace zv
 
 using namespace zv;

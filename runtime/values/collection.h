@@ -28,6 +28,9 @@ struct CollectionObject {
 };
 static_assert(sizeof(void*) != 4 || sizeof(CollectionObject) == 28, "the Collection instance size");
 
+// The Collection class's destructor: gives back every key and value.
+void releaseCollectionEntries(Object* o, ClassRecord*);
+
 }  // namespace zv
 
 extern "C" {

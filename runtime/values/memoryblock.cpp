@@ -8,20 +8,8 @@
 namespace zv {
 namespace {
 
-void freeOwnedData(Object* o, ClassRecord*) {
-  auto* b = reinterpret_cast<MemoryBlockObject*>(o);
-  if (b->ownsData) release(b->data, b->size);
-  b->data = nullptr;
-  b->size = 0;
-}
-
 MemoryBlockObject* newBlock(uint8_t* data, int32_t size, bool owns) {
-  static ClassRecord* const cls = [] {
-    ClassRecord* c = builtinClass("MemoryBlock");
-    c->destructor = freeOwnedData;
-    return c;
-  }();
-  auto* b = reinterpret_cast<MemoryBlockObject*>(createObject(cls));
+  auto* b = reinterpret_cast<MemoryBlockObject*>(createObject(builtinClass("MemoryBlock")));
   b->data = data;
   b->size = size;
   b->ownsData = owns;
@@ -68,6 +56,14 @@ void storeText(MemoryBlockObject* b, int32_t offset, const uint8_t* lead, int32_
 }
 
 }  // namespace
+
+void freeMemoryBlockData(Object* o, ClassRecord*) {
+  auto* b = reinterpret_cast<MemoryBlockObject*>(o);
+  if (b->ownsData) release(b->data, b->size);
+  b->data = nullptr;
+  b->size = 0;
+}
+
 }  // namespace zv
 
 using namespace zv;

@@ -31,6 +31,9 @@ struct MemoryBlockObject {
 };
 static_assert(sizeof(void*) != 4 || sizeof(MemoryBlockObject) <= 36, "within the MemoryBlock instance size");
 
+// The MemoryBlock class's destructor: frees the bytes the block owns.
+void freeMemoryBlockData(Object* o, ClassRecord*);
+
 }  // namespace zv
 
 extern "C" {

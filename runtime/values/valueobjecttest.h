@@ -1,6 +1,7 @@
-// What the value classes' tests share: the language exceptions that a
+// What the value classes' tests share: the classes of the object and value
+// layers, installed as start-up would; the language exceptions that a
 // service raised (reported as failed assertions naming the class while no
-// exception layer is installed), and a check that every object a test made
+// exception layer is installed); and a check that every object a test made
 // was freed again.
 #pragma once
 #include <gtest/gtest.h>
@@ -10,12 +11,15 @@
 
 #include "base/assertion.h"
 #include "objects/object.h"
+#include "objects/objectclasses.h"
+#include "values/valueclasses.h"
 
 namespace zvtest {
 
 class ValueObjects : public ::testing::Test {
  protected:
   void SetUp() override {
+    zv::installClassTables({zv::objectClasses(), zv::valueClasses()});
     raised().clear();
     previous_ = zv::setAssertionHook(collect);
     liveBefore_ = zv::liveObjectCount();

@@ -8,20 +8,8 @@
 namespace zv {
 namespace {
 
-void releaseValue(Object* o, ClassRecord*) {
-  auto* v = reinterpret_cast<VariantObject*>(o);
-  if (v->kind == kVariantString) stringUnlock(v->value.string);
-  if (v->kind == kVariantObject) unlockObject(v->value.object);
-  v->kind = kVariantNone;
-}
-
 VariantObject* newVariant(int32_t kind) {
-  static ClassRecord* const cls = [] {
-    ClassRecord* c = builtinClass("Variant");
-    c->destructor = releaseValue;
-    return c;
-  }();
-  auto* v = reinterpret_cast<VariantObject*>(createObject(cls));
+  auto* v = reinterpret_cast<VariantObject*>(createObject(builtinClass("Variant")));
   v->kind = kind;
   return v;
 }
@@ -39,6 +27,14 @@ bool isScalar(const VariantObject* v) {
 }
 
 }  // namespace
+
+void releaseVariantValue(Object* o, ClassRecord*) {
+  auto* v = reinterpret_cast<VariantObject*>(o);
+  if (v->kind == kVariantString) stringUnlock(v->value.string);
+  if (v->kind == kVariantObject) unlockObject(v->value.object);
+  v->kind = kVariantNone;
+}
+
 }  // namespace zv
 
 using namespace zv;

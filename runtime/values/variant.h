@@ -42,6 +42,9 @@ struct VariantObject {
 static_assert(sizeof(void*) != 4 || (sizeof(VariantObject) == 40 && offsetof(VariantObject, value) == 32),
               "the Variant instance's layout is the same in every build");
 
+// The Variant class's destructor: gives back the string or object held.
+void releaseVariantValue(Object* o, ClassRecord*);
+
 }  // namespace zv
 
 extern "C" {

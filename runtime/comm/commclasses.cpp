@@ -1,0 +1,24 @@
+#include "comm/commclasses.h"
+
+namespace zv {
+
+namespace events {
+ZV_COMM_EVENTS(ZV_DEFINE_EVENT)
+}  // namespace events
+
+namespace {
+
+const EventDescriptor kSocketEvents[] = {ZV_SOCKET_EVENTS(ZV_EVENT_DESCRIPTOR)};
+const EventDescriptor kSerialEvents[] = {ZV_SERIAL_EVENTS(ZV_EVENT_DESCRIPTOR)};
+
+const BuiltinClass kClasses[] = {
+    {.name = "Socket", .instanceSize = 36, .events = kSocketEvents},
+    {.name = "Serial", .instanceSize = 64, .events = kSerialEvents},
+    {.name = "SerialPort", .instanceSize = 44},
+};
+
+}  // namespace
+
+ClassTable commClasses() { return kClasses; }
+
+}  // namespace zv

@@ -1,0 +1,53 @@
+#include "controls/controlclasses.h"
+
+namespace zv {
+
+namespace events {
+ZV_CONTROLS_EVENTS(ZV_DEFINE_EVENT)
+}  // namespace events
+
+namespace {
+
+const EventDescriptor kPushButtonEvents[] = {ZV_PUSHBUTTON_EVENTS(ZV_EVENT_DESCRIPTOR)};
+const EventDescriptor kCheckBoxEvents[] = {ZV_CHECKBOX_EVENTS(ZV_EVENT_DESCRIPTOR)};
+const EventDescriptor kRadioButtonEvents[] = {ZV_RADIOBUTTON_EVENTS(ZV_EVENT_DESCRIPTOR)};
+const EventDescriptor kListboxEvents[] = {ZV_LISTBOX_EVENTS(ZV_EVENT_DESCRIPTOR)};
+const EventDescriptor kEditFieldEvents[] = {ZV_EDITFIELD_EVENTS(ZV_EVENT_DESCRIPTOR)};
+const EventDescriptor kScrollBarEvents[] = {ZV_SCROLLBAR_EVENTS(ZV_EVENT_DESCRIPTOR)};
+const EventDescriptor kSliderEvents[] = {ZV_SLIDER_EVENTS(ZV_EVENT_DESCRIPTOR)};
+const EventDescriptor kCanvasEvents[] = {ZV_CANVAS_EVENTS(ZV_EVENT_DESCRIPTOR)};
+const EventDescriptor kPopupMenuEvents[] = {ZV_POPUPMENU_EVENTS(ZV_EVENT_DESCRIPTOR)};
+const EventDescriptor kTabPanelEvents[] = {ZV_TABPANEL_EVENTS(ZV_EVENT_DESCRIPTOR)};
+
+// Line derives from Control, not RectControl: its position is its end points.
+const BuiltinClass kClasses[] = {
+    {.name = "PushButton", .instanceSize = 120, .super = "RectControl", .events = kPushButtonEvents},
+    {.name = "CheckBox", .instanceSize = 132, .super = "RectControl", .events = kCheckBoxEvents},
+    {.name = "RadioButton", .instanceSize = 124, .super = "RectControl", .events = kRadioButtonEvents},
+    {.name = "GroupBox", .instanceSize = 108, .super = "RectControl"},
+    {.name = "StaticText", .instanceSize = 120, .super = "RectControl"},
+    {.name = "Slider", .instanceSize = 120, .super = "RectControl", .events = kSliderEvents},
+    {.name = "ScrollBar", .instanceSize = 120, .super = "RectControl", .events = kScrollBarEvents},
+    {.name = "ProgressBar", .instanceSize = 100, .super = "RectControl"},
+    {.name = "TabPanel", .instanceSize = 124, .super = "RectControl", .events = kTabPanelEvents},
+    {.name = "Rectangle", .instanceSize = 108, .super = "RectControl"},
+    {.name = "Oval", .instanceSize = 104, .super = "RectControl"},
+    {.name = "RoundRectangle", .instanceSize = 108, .super = "RectControl"},
+    {.name = "Line", .instanceSize = 116, .super = "Control"},
+    {.name = "EditField", .instanceSize = 140, .super = "RectControl", .events = kEditFieldEvents},
+    {.name = "Listbox", .instanceSize = 544, .super = "RectControl", .events = kListboxEvents},
+    {.name = "PopupMenu", .instanceSize = 124, .super = "RectControl", .events = kPopupMenuEvents},
+    {.name = "Canvas", .instanceSize = 104, .super = "RectControl", .events = kCanvasEvents},
+    {.name = "Sys$CheckBoxAction", .instanceSize = 32},
+    {.name = "Sys$RadioButtonAction", .instanceSize = 32},
+    {.name = "Sys$ListboxAction", .instanceSize = 32},
+    {.name = "listSelectionProvider", .instanceSize = 32},
+    {.name = "listColumnValueProvider", .instanceSize = 36},
+    {.name = "sys$popupRowTag", .instanceSize = 32},
+};
+
+}  // namespace
+
+ClassTable controlClasses() { return kClasses; }
+
+}  // namespace zv

@@ -1,0 +1,29 @@
+#include "startup/subsystems.h"
+
+#include "binding/bindingclasses.h"
+#include "clipboard/clipboardclasses.h"
+#include "comm/commclasses.h"
+#include "controls/controlclasses.h"
+#include "dbclasses/databaseclasses.h"
+#include "files/fileclasses.h"
+#include "graphics/graphicsclasses.h"
+#include "intl/intlclasses.h"
+#include "media/mediaclasses.h"
+#include "objects/builtins.h"
+#include "objects/objectclasses.h"
+#include "system/systemclasses.h"
+#include "ui/uiclasses.h"
+#include "values/valueclasses.h"
+
+namespace zv {
+
+// One installation, so that every super named across tables (the movie
+// player's RectControl, the note player's Control) is linked before anything
+// runs.
+void installBuiltinClasses() {
+  installClassTables({objectClasses(), valueClasses(), intlClasses(), graphicsClasses(), commClasses(),
+                      fileClasses(), mediaClasses(), bindingClasses(), databaseClasses(), systemClasses(),
+                      clipboardClasses(), uiClasses(), controlClasses()});
+}
+
+}  // namespace zv
