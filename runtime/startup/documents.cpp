@@ -5,6 +5,7 @@
 #include "objects/builtins.h"
 #include "objects/exceptions.h"
 #include "objects/hooks.h"
+#include "objects/objectclasses.h"
 
 namespace zv {
 
