@@ -4,6 +4,7 @@
 
 #include "base/assertion.h"
 #include "objects/classlist.h"
+#include "plugins/registry.h"
 #include "startup/loader.h"
 #include "text/namefold.h"
 
@@ -33,6 +34,12 @@ void* findMember(ClassRecord* c, char letter, const std::string& member) {
   }
 }
 
+// A name that finds no routine stops start-up with a box that names it.
+void reportUnresolved(const std::string& name, int line) {
+  const std::string what = "!" + name + " (no such plug-in member)";
+  failedAssertion(4, 4, what.c_str(), line);
+}
+
 }  // namespace
 
 void resolveDeferredImports() {
@@ -44,16 +51,20 @@ void resolveDeferredImports() {
     const size_t bang = name.find('!', 1);
     void* routine = nullptr;
     if (letter != 'M' && letter != 'W' && letter != 'G' && letter != 'S') {
-      failedAssertion(4, 4, "RuntimeMain", 487);
+      reportUnresolved(name, 487);
     } else if (bang != std::string::npos) {
       STRING className = stringMake(name.data() + 1, int32_t(bang - 1));
-      ClassRecord* c = findNamedClass(className);
+      ClassRecord* c = findClass(className);
+      if (!c) c = findPluginClass(className);
       stringUnlock(className);
       if (c) routine = findMember(c, letter, name.substr(bang + 1));
-      else failedAssertion(4, 4, "RuntimeMain", 436);
+      if (!routine) reportUnresolved(name, 436);
+    } else {
+      // Plug-ins register global methods only: no getters or setters.
+      MethodRecord* m = letter == 'M' || letter == 'W' ? findGlobalMethod(name.c_str() + 1) : nullptr;
+      if (m) routine = letter == 'M' ? m->routine : m->assignRoutine;
+      if (!routine) reportUnresolved(name, 436);
     }
-    // Plug-ins' global methods come with plug-in support; until a routine is
-    // found the calls report the name.
     patchImageChain(node->chainHead, routine ? routine : missingRoutine(("!" + name).c_str()));
     releaseDeferredImport(node);
     node = next;
