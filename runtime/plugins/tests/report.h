@@ -14,7 +14,7 @@ static unsigned lengthOf(const char* text) {
   while (text[n]) ++n;
   return n;
 }
-static void say(const char* text) {
+__attribute__((unused)) static void say(const char* text) {
   sayBytes(text, lengthOf(text));
   sayBytes("\n", 1);
 }
