@@ -21,6 +21,9 @@ bool inImageData(uint32_t address, uint32_t size) {
   return address >= dataStart && address - dataStart <= dataSize && dataSize - (address - dataStart) >= size;
 }
 
+const uint8_t* imageDataStart() { return reinterpret_cast<const uint8_t*>(uintptr_t(dataStart)); }
+uint32_t imageDataLength() { return dataSize; }
+
 uint32_t imageCodeStart() { return codeStart; }
 uint32_t imageCodeEnd() { return codeStart + codeSize; }
 

@@ -13,6 +13,9 @@ void setImageBlocks(const void* code, uint32_t codeLength, const void* data, uin
 
 // [address, address + size) lies inside the data block.
 bool inImageData(uint32_t address, uint32_t size);
+// The data block: where the plug-in list must lie.
+const uint8_t* imageDataStart();
+uint32_t imageDataLength();
 // The code block: where exception tables are looked for.
 uint32_t imageCodeStart();
 uint32_t imageCodeEnd();

@@ -4,6 +4,7 @@
 
 #include "base/assertion.h"
 #include "objects/classlist.h"
+#include "plugins/registry.h"
 #include "startup/loader.h"
 #include "text/namefold.h"
 
@@ -12,7 +13,7 @@ namespace zv {
 namespace {
 
 constexpr AssertionSite kUnknownMemberKind = internalCheck("RuntimeMain", 487);
-constexpr AssertionSite kUnknownMemberClass = internalCheck("RuntimeMain", 436);
+constexpr AssertionSite kUnknownMember = internalCheck("RuntimeMain", 436);
 
 void* findMember(ClassRecord* c, char letter, const std::string& member) {
   switch (letter) {
@@ -32,6 +33,13 @@ void* findMember(ClassRecord* c, char letter, const std::string& member) {
   }
 }
 
+// A name that finds no routine stops start-up with a box that names it in
+// place of the site's module.
+void reportUnresolved(const std::string& name, const AssertionSite& site) {
+  const std::string what = "!" + name + " (no such plug-in member)";
+  failedAssertion({site.category, site.code, what.c_str(), site.line});
+}
+
 }  // namespace
 
 void resolveDeferredImports() {
@@ -43,16 +51,19 @@ void resolveDeferredImports() {
     const size_t bang = name.find('!', 1);
     void* routine = nullptr;
     if (letter != 'M' && letter != 'W' && letter != 'G' && letter != 'S') {
-      failedAssertion(kUnknownMemberKind);
+      reportUnresolved(name, kUnknownMemberKind);
     } else if (bang != std::string::npos) {
       STRING className = stringMake(name.data() + 1, int32_t(bang - 1));
       ClassRecord* c = findNamedClass(className);
       stringUnlock(className);
       if (c) routine = findMember(c, letter, name.substr(bang + 1));
-      else failedAssertion(kUnknownMemberClass);
+      if (!routine) reportUnresolved(name, kUnknownMember);
+    } else {
+      // Plug-ins register global methods only: no getters or setters.
+      MethodRecord* m = letter == 'M' || letter == 'W' ? findGlobalMethod(name.c_str() + 1) : nullptr;
+      if (m) routine = letter == 'M' ? m->routine : m->assignRoutine;
+      if (!routine) reportUnresolved(name, kUnknownMember);
     }
-    // Plug-ins' global methods come with plug-in support; until a routine is
-    // found the calls report the name.
     patchImageChain(node->chainHead, routine ? routine : missingRoutine(("!" + name).c_str()));
     releaseDeferredImport(node);
     node = next;

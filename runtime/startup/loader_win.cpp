@@ -16,6 +16,7 @@
 #include "startup/entrytable.h"
 #include "startup/eventloop.h"
 #include "startup/image.h"
+#include "startup/pluginservices.h"
 #include "startup/runtimeinit.h"
 #include "startup/services.h"
 #include "text/namefold.h"
@@ -244,6 +245,7 @@ bool runImage() {
     return false;
   }
   setImageBlocks(code, codeSize, data, dataSize);
+  startupHooks().installPlugins = installPlugins;
   startupHooks().resolveDeferredImports = resolveDeferredImports;
   installExceptionHandling();
   eventLoopHooks().raiseEndException = raiseEndException;

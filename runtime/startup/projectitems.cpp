@@ -14,6 +14,10 @@ namespace zv {
 
 namespace {
 
+// An item of a kind that no version of the image format has: reported with
+// no module or line, like a class the list names but nobody provides.
+constexpr AssertionSite kUnknownItemKind{3, 3, "", 0};
+
 // Reads words of one descriptor, in order.
 struct Words {
   const ItemMemory& memory;
@@ -47,7 +51,7 @@ void createProjectItem(int32_t item, uint32_t address) {
   std::string error;
   switch (readProjectItem(OwnMemory(), item, address, it, error)) {
     case ItemRead::kDamaged: imageDamaged("%s", error.c_str());
-    case ItemRead::kUnknownKind: failedAssertion(3, 3, "", 0); return;
+    case ItemRead::kUnknownKind: failedAssertion(kUnknownItemKind); return;
     case ItemRead::kRead: break;
   }
   const StartupHooks& hooks = startupHooks();

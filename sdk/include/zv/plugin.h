@@ -1,0 +1,146 @@
+/* plugin.h: writing a plug-in library for zvrt.
+ *
+ * A plug-in is a Windows DLL carried inside an application image.  At start
+ * the runtime writes it to a folder of the running process's own, loads it
+ * from there and calls its exported entry routine (cdecl):
+ *
+ *   __declspec(dllexport) void ZOVAPluginMain(ZvResolver resolve);
+ *
+ * The plug-in finds every runtime service through the resolver: it takes a
+ * service's name (letter case ignored) and returns its routine, or 0 when the
+ * runtime has no service of that name.  Services are cdecl.  During the call
+ * the plug-in registers what it adds: first its interface version, then its
+ * methods, classes and their members.  A library without ZOVAPluginMain, or
+ * one that does not load, is skipped without a message.
+ *
+ *   typedef void (*RegisterVersion)(int);
+ *   ((RegisterVersion)resolve("RegisterPluginVersion"))(ZV_PLUGIN_VERSION);
+ *
+ * The runtime keeps the addresses of the definitions below, not copies:
+ * keep them in static storage.  Texts are 8-bit and zero-terminated.
+ */
+#ifndef ZV_PLUGIN_H
+#define ZV_PLUGIN_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef void* (*ZvResolver)(const char* serviceName);
+
+/* Interface versions (RegisterPluginVersion; a plug-in that registers none
+ * is version 1):
+ *   1  a method definition's routine word is an index into the exports table
+ *   2  methods are ignored
+ *   3  methods as given; classes (PluginRegisterClass) and extensions
+ *      (PluginRegisterClassExtension) are accepted from this version on */
+#define ZV_PLUGIN_VERSION 3
+
+/* The exports table (RegisterPluginExports): entries of three words, the
+ * second the routine; the table ends with an entry whose routine is 0.
+ * Version-1 methods and class event handlers name entries by index. */
+typedef struct ZvExport {
+  const char* name;
+  void* routine;
+  void* reserved;
+} ZvExport;
+
+/* A method (PluginRegisterMethod for a global method, or a class's list).
+ * The declaration names the method, its parameters and result:
+ *   "List(row As Integer) As String", "AddRow(ByRef text As String)", "Clear"
+ * Types are Integer, String, Single, Double, Boolean, Color or a class the
+ * runtime or a plug-in provides; a declaration that names another type is
+ * not registered.  The image calls the routine through the import
+ * "!M" + declaration (a global method) or "!M" class "!" declaration, and the
+ * assignment routine (0 for none) through "!W" in the same way. */
+typedef struct ZvMethodDefinition {
+  void* routine;
+  void* assignRoutine;
+  const char* declaration;
+} ZvMethodDefinition;
+
+/* A property: ten words.  Getters are called (object, parameter) and return
+ * the value, setters (object, parameter, value).  ZV_AUTOMATIC for a getter
+ * or setter asks for the runtime's own accessor, which keeps the value in
+ * the instance's plug-in data at `parameter` bytes from its start (strings
+ * and objects hold one reference; a Boolean is one byte; every other type
+ * one 32-bit word); the property's parameter then becomes the field's
+ * offset within the whole instance, which is what the runtime passes to
+ * the accessor.  A property whose type is not known is not registered.
+ * The image reaches them through "!G" class "!" name and "!S" class "!" name. */
+#define ZV_AUTOMATIC ((void*)-1)
+#define ZV_PROPERTY_REDRAWS 1 /* controls: redraw after a set */
+typedef struct ZvPropertyDefinition {
+  void* reserved0;
+  const char* name;
+  const char* type;
+  unsigned flags;
+  void* getter;
+  void* setter;
+  int parameter;
+  void* reserved[3];
+} ZvPropertyDefinition;
+
+/* An event that the class declares: "Changed(n As Integer) As Boolean";
+ * the runtime writes its declaration node into `node` (GetEventInstance
+ * takes it). */
+typedef struct ZvEventDefinition {
+  const char* declaration;
+  void* node;
+} ZvEventDefinition;
+
+/* A handler of an event of the super class: the routine of the exports
+ * table's entry at `exportIndex`. */
+typedef struct ZvHandlerDefinition {
+  const char* eventName;
+  int exportIndex;
+} ZvHandlerDefinition;
+
+/* Constructors and destructors are called (object, class record). */
+typedef void (*ZvObjectRoutine)(void* object, void* classRecord);
+
+/* A class (PluginRegisterClass; ignored if a class of that name exists).
+ * Once every plug-in has been entered the runtime completes it: its
+ * instance is the super class's size (24 without one) plus dataSize bytes,
+ * and dataOffset receives where the plug-in's data starts in an instance.
+ * For PluginRegisterClassExtension, `name` names an existing class and only
+ * properties, methods and events are read. */
+typedef struct ZvClassDefinition {
+  void* reserved0;
+  const char* name;
+  const char* superName; /* 0 or "" for none */
+  int dataSize;
+  int dataOffset; /* written by the runtime */
+  ZvObjectRoutine constructor;
+  ZvObjectRoutine destructor;
+  ZvPropertyDefinition* properties;
+  int propertyCount;
+  ZvMethodDefinition* methods;
+  int methodCount;
+  ZvEventDefinition* events;
+  int eventCount;
+  ZvHandlerDefinition* handlers;
+  int handlerCount;
+  const char* interfaces; /* "a,b": interface classes the class implements */
+} ZvClassDefinition;
+
+#ifdef __cplusplus
+#define ZV_PLUGIN_ASSERT static_assert
+#else
+#define ZV_PLUGIN_ASSERT _Static_assert
+#endif
+ZV_PLUGIN_ASSERT(sizeof(void*) != 4 || sizeof(ZvPropertyDefinition) == 40, "property definition");
+ZV_PLUGIN_ASSERT(sizeof(void*) != 4 || sizeof(ZvClassDefinition) == 64, "class definition");
+ZV_PLUGIN_ASSERT(sizeof(void*) != 4 || sizeof(ZvMethodDefinition) == 12, "method definition");
+
+/* The registration services, as the resolver returns them. */
+typedef void (*ZvRegisterPluginVersion)(int version);
+typedef void (*ZvRegisterPluginExports)(const ZvExport* table);
+typedef void (*ZvPluginRegisterMethod)(ZvMethodDefinition* definition);
+typedef void (*ZvPluginRegisterClass)(ZvClassDefinition* definition);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
