@@ -6,6 +6,7 @@
 
 #include "objects/builtins.h"
 #include "objects/classes.h"
+#include "objects/objectclasses.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ std::string shape(const Declaration& d) {
 }
 
 TEST(Declaration, ParsesWhatPluginsRegister) {
-  initBuiltinClasses();
+  installClassTables({objectClasses()});
   struct Case {
     const char* text;
     const char* shape;
@@ -39,7 +40,7 @@ TEST(Declaration, ParsesWhatPluginsRegister) {
       {"Clear()", "Clear()"},
       {"Go(ByVal x As Integer, ByRef y As Double)", "Go(x:Integer,&y:Double)"},
       {"Paint(c As Color, b As Boolean, s As Single) As Boolean", "Paint(c:Color,b:Boolean,s:Single):Boolean"},
-      {"Owner(w As Window) As Timer", "Owner(w:Window):Timer"},
+      {"Owner(a As Application) As Timer", "Owner(a:Application):Timer"},
       {"count as integer", "count():Integer"},
   };
   for (const Case& c : cases) {
@@ -51,7 +52,7 @@ TEST(Declaration, ParsesWhatPluginsRegister) {
 }
 
 TEST(Declaration, RefusesWithTheDiagnosticComposedForIt) {
-  initBuiltinClasses();
+  installClassTables({objectClasses()});
   struct Case {
     const char* text;
     const char* diagnostic;

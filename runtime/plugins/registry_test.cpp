@@ -8,6 +8,7 @@
 #include "base/assertion.h"
 #include "objects/builtins.h"
 #include "objects/object.h"
+#include "objects/objectclasses.h"
 #include "plugins/accessors.h"
 
 // Definitions are written as plug-ins write them: only the words a case needs.
@@ -29,7 +30,7 @@ void* const kExports[] = {nullptr, A, nullptr, nullptr, B, nullptr, nullptr, nul
 
 struct Plugins : ::testing::Test {
   void SetUp() override {
-    initBuiltinClasses();
+    installClassTables({objectClasses()});
     resetPluginRegistries();
   }
   void TearDown() override { endPlugin(); }
@@ -117,19 +118,19 @@ TEST_F(Plugins, RegistrationsWithoutACurrentPluginAreIgnored) {
 
 TEST_F(Plugins, ClassesNeedVersion3AndANewName) {
   ClassDefinition old{0, "OldStyle", nullptr, 4};
-  ClassDefinition window{0, "Window", nullptr, 4};
+  ClassDefinition application{0, "Application", nullptr, 4};
   ClassDefinition counter{0, "Counter", nullptr, 8};
   ClassDefinition again{0, "COUNTER", nullptr, 100};
   ClassDefinition negative{0, "Negative", nullptr, -4};
   enter(2);
   PluginRegisterClass(&old);
   enter(3);
-  PluginRegisterClass(&window);
+  PluginRegisterClass(&application);
   PluginRegisterClass(&counter);
   PluginRegisterClass(&again);
   PluginRegisterClass(&negative);
   EXPECT_EQ(findPluginClass("OldStyle"), nullptr);
-  EXPECT_EQ(findPluginClass("Window"), nullptr);
+  EXPECT_EQ(findPluginClass("Application"), nullptr);
   EXPECT_EQ(findPluginClass("Negative"), nullptr);
   ClassRecord* c = findPluginClass("counter");
   ASSERT_NE(c, nullptr);
@@ -139,12 +140,12 @@ TEST_F(Plugins, ClassesNeedVersion3AndANewName) {
   EXPECT_TRUE(c->secondFlag);
   completePluginClasses();
   EXPECT_EQ(c->instanceSize, 32) << "the first registration stands";
-  EXPECT_EQ(builtinClass("Window")->instanceSize, 120);
+  EXPECT_EQ(builtinClass("Application")->instanceSize, 28);
 }
 
 TEST_F(Plugins, CompletionPlacesTheDataAfterTheSuperClass) {
   ClassDefinition plain{0, "Plain", "", 8};
-  ClassDefinition control{0, "Knob", "Control", 12};
+  ClassDefinition control{0, "Knob", "Thread", 12};
   ClassDefinition base{0, "Base", nullptr, 8};
   ClassDefinition derived{0, "Derived", "base", 4};  // registered later, so completed first
   ClassDefinition orphan{0, "Orphan", "NoSuchClass", 4};
@@ -157,7 +158,7 @@ TEST_F(Plugins, CompletionPlacesTheDataAfterTheSuperClass) {
     ClassRecord* super;
   } expect[] = {
       {&plain, 32, 24, nullptr},
-      {&control, 92 + 12, 92, builtinClass("Control")},
+      {&control, 32 + 12, 32, builtinClass("Thread")},
       {&base, 32, 24, nullptr},
       {&derived, 36, 32, findPluginClass("Base")},
       {&orphan, 28, 24, nullptr},
