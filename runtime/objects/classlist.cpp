@@ -6,6 +6,7 @@
 #include "base/assertion.h"
 #include "base/platform.h"
 #include "objects/builtins.h"
+#include "objects/classdescriptor.h"
 #include "objects/hooks.h"
 #include "objects/object.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 ClassListHooks hooks;
 std::vector<ClassRecord*> classTable;
-std::vector<bool> imageOwned;  // kind-0 entries, by class number
+std::vector<bool> imageOwned;  // image classes (not named ones), by class number
 
 // A class list entry naming a built-in class that the runtime lacks is
 // reported with neither module nor line, and with its own code.
@@ -23,39 +24,28 @@ constexpr AssertionSite kUnknownBuiltinClass{2, 2, "", 0};
 constexpr AssertionSite kDispatchTablesIncomplete = internalCheck("objects", 5745);
 constexpr AssertionSite kNewObjectOfUnknownClass = internalCheck("RuntimeMain", 1118);
 
-ClassRecord* readImageClass(ImageReader& r, int32_t number) {
+STRING literalAt(uint32_t address) { return reinterpret_cast<STRING>(uintptr_t(address)); }
+void* routineAt(uint32_t address) { return reinterpret_cast<void*>(uintptr_t(address)); }
+
+ClassRecord* makeImageClass(const ClassDescriptor& d, int32_t number) {
   ClassRecord* c = newClassRecord();
-  c->instanceSize = int32_t(r.word());
-  c->name = r.literal();
-  r.word();  // super: linked in the second pass
-  if (r.word() == 1) {
-    c->constructor = reinterpret_cast<ObjectRoutine>(uintptr_t(r.routine()));
-    c->destructor = reinterpret_cast<ObjectRoutine>(uintptr_t(r.routine()));
+  c->instanceSize = int32_t(d.instanceSize);
+  c->name = literalAt(d.name);
+  if (d.hasConstructor) {
+    c->constructor = reinterpret_cast<ObjectRoutine>(routineAt(d.constructor));
+    c->destructor = reinterpret_cast<ObjectRoutine>(routineAt(d.destructor));
   }
-  c->isInterface = uint8_t(r.word());
-  for (int32_t k = r.count(4); k > 0; --k) {
-    const int32_t n = int32_t(r.word());
+  c->isInterface = d.isInterface;
+  for (const int32_t n : d.interfaces) {
     if (n < 0 || n >= number || !classTable[size_t(n)] || !classTable[size_t(n)]->isInterface)
       imageDamaged("class %d lists class %d as an interface, which is not an earlier interface", number, n);
     addInterface(c, classTable[size_t(n)]);
   }
-  for (int32_t k = r.count(c->isInterface ? 4 : 8); k > 0; --k) {
-    STRING name = r.literal();
-    void* routine = c->isInterface ? nullptr : reinterpret_cast<void*>(uintptr_t(r.routine()));
-    addMethod(c, name, routine, nullptr);
-  }
-  for (int32_t k = r.count(12); k > 0; --k) {
-    STRING event = r.literal();
-    void* routine = reinterpret_cast<void*>(uintptr_t(r.routine()));
-    addEventHandler(c, event, int32_t(r.word()), routine);
-  }
-  for (int32_t k = r.count(8); k > 0; --k) {
-    STRING item = r.literal();
-    addMenuHandler(c, item, reinterpret_cast<void*>(uintptr_t(r.routine())));
-  }
-  c->virtualCount = r.count(4);
-  c->virtualTable = reinterpret_cast<void**>(uintptr_t(r.at));
-  for (int32_t k = 0; k < c->virtualCount; ++k) r.routine();
+  for (const auto& m : d.methods) addMethod(c, literalAt(m.name), routineAt(m.routine), nullptr);
+  for (const auto& h : d.handlers) addEventHandler(c, literalAt(h.event), h.number, routineAt(h.routine));
+  for (const auto& m : d.menuHandlers) addMenuHandler(c, literalAt(m.item), routineAt(m.routine));
+  c->virtualCount = d.virtualCount;
+  c->virtualTable = reinterpret_cast<void**>(routineAt(d.virtualTable));
   return c;
 }
 
@@ -88,21 +78,21 @@ ClassRecord* bindImageClasses(ImageReader& list) {
   imageOwned.assign(size_t(n), false);
   std::vector<int32_t> supers(size_t(n), -1);
   for (int32_t i = 0; i < n; ++i) {
-    ImageReader d{list.word(), "a class descriptor"};
-    const uint32_t kind = d.word();
-    if (kind == 0) {
-      ImageReader peek = d;
-      peek.word();
-      peek.word();
-      supers[size_t(i)] = int32_t(peek.word());
-      classTable[size_t(i)] = readImageClass(d, i);
+    ClassDescriptor d;
+    std::string error;
+    switch (readClassDescriptor(loadedImage(), list.word(), d, error)) {
+      case ClassRead::kDamaged: imageDamaged("%s", error.c_str());
+      case ClassRead::kUnknownKind: imageDamaged("class %d has an unknown descriptor kind %u", i, d.kind);
+      case ClassRead::kRead: break;
+    }
+    if (d.kind == kImageClass) {
+      supers[size_t(i)] = d.super;
+      classTable[size_t(i)] = makeImageClass(d, i);
       imageOwned[size_t(i)] = true;
-    } else if (kind == 1) {
-      ClassRecord* c = findNamedClass(d.literal());
+    } else {
+      ClassRecord* c = findNamedClass(literalAt(d.name));
       if (!c) failedAssertion(kUnknownBuiltinClass);
       classTable[size_t(i)] = c;
-    } else {
-      imageDamaged("class %d has an unknown descriptor kind %u", i, kind);
     }
   }
   for (int32_t i = 0; i < n; ++i) {

@@ -31,6 +31,21 @@ bool isImageRoutine(uint32_t address) {
   return address == 0 || (address >= codeStart && address - codeStart < codeSize);
 }
 
+namespace {
+class LoadedImage final : public ImageMemory {
+ public:
+  const uint8_t* bytes(uint32_t address, uint32_t size) const override {
+    return inImageData(address, size) ? reinterpret_cast<const uint8_t*>(uintptr_t(address)) : nullptr;
+  }
+  bool isRoutine(uint32_t address) const override { return isImageRoutine(address); }
+};
+}  // namespace
+
+const ImageMemory& loadedImage() {
+  static const LoadedImage image;
+  return image;
+}
+
 void imageDamaged(const char* fmt, ...) {
   char text[300];
   va_list args;

@@ -23,6 +23,22 @@ uint32_t imageCodeEnd();
 // A routine address: null, or inside the code block.
 bool isImageRoutine(uint32_t address);
 
+// The image's blocks as the readers of its tables see them: start-up passes
+// the loaded image, zvdump a copy of the data block laid at the addresses the
+// image sees, so both read every table through the same checks.
+class ImageMemory {
+ public:
+  virtual ~ImageMemory() = default;
+  // [address, address + size) of the data block, in place; null unless all
+  // of it lies in the block.
+  virtual const uint8_t* bytes(uint32_t address, uint32_t size) const = 0;
+  // A routine address: 0, or inside the code block.
+  virtual bool isRoutine(uint32_t address) const = 0;
+};
+
+// The image this process has loaded (setImageBlocks).
+const ImageMemory& loadedImage();
+
 // Thrown by ImageReader and imageDamaged when a table of the image is
 // damaged; the reason is worded to follow "because ".  Caught where the
 // table's reading began, never across image code.

@@ -20,7 +20,7 @@ constexpr AssertionSite kUnknownItemKind{3, 3, "", 0};
 
 // Reads words of one descriptor, in order.
 struct Words {
-  const ItemMemory& memory;
+  const ImageMemory& memory;
   uint32_t at;
   bool ok = true;
 
@@ -39,17 +39,10 @@ constexpr uint32_t kMaxListNodes = 0x100000;
 
 std::vector<Object*> projectTable;
 
-class OwnMemory final : public ItemMemory {
- public:
-  const uint8_t* bytes(uint32_t address, uint32_t size) const override {
-    return inImageData(address, size) ? reinterpret_cast<const uint8_t*>(uintptr_t(address)) : nullptr;
-  }
-};
-
 void createProjectItem(int32_t item, uint32_t address) {
   ProjectItem it;
   std::string error;
-  switch (readProjectItem(OwnMemory(), item, address, it, error)) {
+  switch (readProjectItem(loadedImage(), item, address, it, error)) {
     case ItemRead::kDamaged: imageDamaged("%s", error.c_str());
     case ItemRead::kUnknownKind: failedAssertion(kUnknownItemKind); return;
     case ItemRead::kRead: break;
@@ -96,7 +89,7 @@ void createProjectItem(int32_t item, uint32_t address) {
 
 }  // namespace
 
-ItemRead readProjectItem(const ItemMemory& memory, int32_t item, uint32_t address, ProjectItem& out,
+ItemRead readProjectItem(const ImageMemory& memory, int32_t item, uint32_t address, ProjectItem& out,
                          std::string& error) {
   out = ProjectItem{};
   Words w{memory, address};

@@ -2,7 +2,7 @@
 // objects that start-up makes from them.
 //
 // readProjectItem reads one descriptor and checks everything that it points
-// to against the data block, through ItemMemory: the runtime passes its own
+// to against the data block, through ImageMemory: the runtime passes its own
 // memory, zvdump a copy of the block laid at the address the image sees.
 // The kinds are those of zv/items.h, the header that images written in C
 // use, so the image, the runtime and zvdump share one list.
@@ -15,14 +15,6 @@
 #include "zv/items.h"
 
 namespace zv {
-
-class ItemMemory {
- public:
-  virtual ~ItemMemory() = default;
-  // [address, address + size) of the data block, in place; null unless all
-  // of it lies in the block.
-  virtual const uint8_t* bytes(uint32_t address, uint32_t size) const = 0;
-};
 
 // One descriptor, read and checked but not acted upon.
 struct ProjectItem {
@@ -44,7 +36,7 @@ struct ProjectItem {
 enum class ItemRead { kRead, kUnknownKind, kDamaged };
 // Reads the descriptor of item number `item` at `address`.  kUnknownKind
 // sets only out.kind; kDamaged gives the reason, worded to follow "because ".
-ItemRead readProjectItem(const ItemMemory& memory, int32_t item, uint32_t address, ProjectItem& out,
+ItemRead readProjectItem(const ImageMemory& memory, int32_t item, uint32_t address, ProjectItem& out,
                          std::string& error);
 
 // Reads the item count and the item addresses from the class list and

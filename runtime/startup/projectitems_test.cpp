@@ -13,7 +13,7 @@ using namespace zv;
 // A data block laid at an address of its own, as zvdump lays its copy:
 // reads through it never touch the host's memory at the image's addresses.
 constexpr uint32_t kBase = 0x40000000;
-struct Block final : ItemMemory {
+struct Block final : ImageMemory {
   std::vector<uint8_t> data;
   explicit Block(std::initializer_list<uint32_t> words) {
     for (uint32_t w : words) appendLe32(data, w);
@@ -22,6 +22,7 @@ struct Block final : ItemMemory {
     const uint32_t at = address - kBase;
     return address >= kBase && at <= data.size() && data.size() - at >= size ? data.data() + at : nullptr;
   }
+  bool isRoutine(uint32_t address) const override { return address == 0; }
 };
 uint32_t word(int index) { return kBase + 4 * uint32_t(index); }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "objects/classdescriptor.h"
 #include "relocstream.h"
 #include "resources.h"
 #include "startup/projectitems.h"
@@ -47,20 +48,6 @@ class DataReader {
     at = address - kDataBase;
     return address >= kDataBase && at < data_.size();
   }
-  // The text of a string constant of the image, quoted; false if the
-  // address does not lead to a whole string record.
-  bool string(uint32_t address, std::string& text) const {
-    if (address == 0) {
-      text = "(anonymous)";
-      return true;
-    }
-    uint32_t record, buffer, bufferAt, length;
-    if (!dataOffset(address, record) || !word(record + 4, buffer) || !word(record + 12, length) ||
-        !dataOffset(buffer, bufferAt) || length > data_.size() - bufferAt || data_.size() - bufferAt - length < 1)
-      return false;
-    text = "\"" + std::string(reinterpret_cast<const char*>(data_.data() + bufferAt + 1), length) + "\"";
-    return true;
-  }
 
  private:
   const Bytes& data_;
@@ -78,18 +65,23 @@ struct Cursor {
   }
 };
 
-// The data block as the image sees it, for the runtime's descriptor readers.
-class DataMemory final : public ItemMemory {
+// The data block as the image sees it, and the code block's extent, for the
+// runtime's descriptor readers.
+class DataMemory final : public ImageMemory {
  public:
-  explicit DataMemory(const Bytes& data) : data_(data) {}
+  DataMemory(const Bytes& data, uint32_t codeLength) : data_(data), codeLength_(codeLength) {}
   const uint8_t* bytes(uint32_t address, uint32_t size) const override {
     const uint32_t at = address - kDataBase;
     if (address < kDataBase || at > data_.size() || data_.size() - at < size) return nullptr;
     return data_.data() + at;
   }
+  bool isRoutine(uint32_t address) const override {
+    return address == 0 || (address >= kCodeBase && address - kCodeBase < codeLength_);
+  }
 
  private:
   const Bytes& data_;
+  uint32_t codeLength_;
 };
 
 std::string describeSettings(const ProjectItem& item) {
@@ -116,70 +108,34 @@ const char* itemKind(uint32_t kind) {
   }
 }
 
-bool dumpClass(Out& out, const DataReader& data, uint32_t number, uint32_t address) {
-  uint32_t at;
-  if (!data.dataOffset(address, at)) return false;
-  Cursor c{data, at};
-  const uint32_t kind = c.next();
-  std::string name;
-  if (!c.ok) return false;
-  if (kind == 1) {
-    if (!data.string(c.next(), name) || !c.ok) return false;
-    out("  class %u: kind 1 (provided by the runtime) %s\n", number, name.c_str());
-    return true;
+// One class descriptor, read as start-up reads it.
+void dumpClass(Out& out, const DataMemory& memory, uint32_t number, uint32_t address) {
+  ClassDescriptor d;
+  std::string error;
+  switch (readClassDescriptor(memory, address, d, error)) {
+    case ClassRead::kDamaged: out("  class %u: %s\n", number, error.c_str()); return;
+    case ClassRead::kUnknownKind: out("  class %u: unknown kind %u\n", number, d.kind); return;
+    case ClassRead::kRead: break;
   }
-  if (kind != 0) {
-    out("  class %u: unknown kind %u\n", number, kind);
-    return false;
+  auto quoted = [&](uint32_t literal) { return literal ? "\"" + literalText(memory, literal) + "\"" : "(anonymous)"; };
+  if (d.kind == kNamedClass) {
+    out("  class %u: kind 1 (provided by the runtime) %s\n", number, quoted(d.name).c_str());
+    return;
   }
-  const uint32_t size = c.next();
-  if (!data.string(c.next(), name)) return false;
-  const int32_t super = int32_t(c.next());
-  const bool constructor = c.next() == 1;
-  if (constructor) c.next(), c.next();
-  const bool isInterface = (c.next() & 0xFF) != 0;
-  const uint32_t interfaces = c.next();
-  if (interfaces > 0xFFFF) return false;
-  for (uint32_t i = 0; i < interfaces; ++i) c.next();
-  const uint32_t methods = c.next();
-  if (methods > 0xFFFF) return false;
-  for (uint32_t i = 0; i < methods; ++i) {
-    c.next();
-    if (!isInterface) c.next();
+  out("  class %u: kind 0%s %s size %u super %d%s, %zu interfaces, %zu methods, %d virtuals\n", number,
+      d.isInterface ? " interface" : "", quoted(d.name).c_str(), d.instanceSize, d.super,
+      d.hasConstructor ? ", constructor" : "", d.interfaces.size(), d.methods.size(), d.virtualCount);
+  std::string handlers, menus;
+  for (const auto& h : d.handlers) {
+    handlers += (handlers.empty() ? "" : ", ") + quoted(h.event);
+    if (h.number) handlers += "#" + std::to_string(h.number);
   }
-  const uint32_t handlers = c.next();
-  if (handlers > 0xFFFF || !c.ok) return false;
-  std::string handlerText;
-  for (uint32_t i = 0; i < handlers; ++i) {
-    std::string event;
-    if (!data.string(c.next(), event)) return false;
-    c.next();
-    const uint32_t number = c.next();
-    handlerText += (i ? ", " : "") + event;
-    if (number) handlerText += "#" + std::to_string(number);
-  }
-  const uint32_t menus = c.next();
-  if (menus > 0xFFFF || !c.ok) return false;
-  std::string menuText;
-  for (uint32_t i = 0; i < menus; ++i) {
-    std::string item;
-    if (!data.string(c.next(), item)) return false;
-    c.next();
-    menuText += (i ? ", " : "") + item;
-  }
-  const uint32_t virtuals = c.next();
-  if (virtuals > 0xFFFF) return false;
-  for (uint32_t i = 0; i < virtuals; ++i) c.next();
-  if (!c.ok) return false;
-  out("  class %u: kind 0%s %s size %u super %d%s, %u interfaces, %u methods, %u virtuals\n", number,
-      isInterface ? " interface" : "", name.c_str(), size, super, constructor ? ", constructor" : "", interfaces,
-      methods, virtuals);
-  if (handlers) out("    handlers: %s\n", handlerText.c_str());
-  if (menus) out("    menu handlers: %s\n", menuText.c_str());
-  return true;
+  for (const auto& m : d.menuHandlers) menus += (menus.empty() ? "" : ", ") + quoted(m.item);
+  if (!handlers.empty()) out("    handlers: %s\n", handlers.c_str());
+  if (!menus.empty()) out("    menu handlers: %s\n", menus.c_str());
 }
 
-void dumpClassList(Out& out, const DataReader& data, uint32_t address) {
+void dumpClassList(Out& out, const DataReader& data, uint32_t codeLength, uint32_t address) {
   uint32_t at;
   if (address == 0) {
     out("class list: none\n");
@@ -199,17 +155,13 @@ void dumpClassList(Out& out, const DataReader& data, uint32_t address) {
   out("classes: %u\n", classes);
   std::vector<uint32_t> descriptors;
   for (uint32_t i = 0; i < classes && c.ok; ++i) descriptors.push_back(c.next());
-  for (uint32_t i = 0; i < descriptors.size() && c.ok; ++i)
-    if (!dumpClass(out, data, i, descriptors[i])) {
-      out("  class %u: malformed descriptor\n", i);
-      return;
-    }
+  const DataMemory memory(data.bytes(), codeLength);
+  for (uint32_t i = 0; i < descriptors.size() && c.ok; ++i) dumpClass(out, memory, i, descriptors[i]);
   const uint32_t items = c.next();
   if (!c.ok || items > (1u << 20)) {
     out("project items: malformed item count\n");
     return;
   }
-  const DataMemory memory(data.bytes());
   std::map<uint32_t, uint32_t> byKind;
   uint32_t empty = 0;
   std::string lines;
@@ -320,7 +272,7 @@ bool dumpImage(const Image& image, std::string& text, std::string& error) {
   reader2.word(0, entry);
   reader2.word(4, classes);
   out("entry point: code offset 0x%X\n", entry - kCodeBase);
-  dumpClassList(out, reader2, classes);
+  dumpClassList(out, reader2, uint32_t(code.size()), classes);
   text = std::move(out.text);
   error.clear();
   return true;

@@ -55,9 +55,9 @@ TEST(Dump, MalformedClassListEndsItsPartOnly) {
   } cases[] = {
       {{0, 0x100000}, {4}, "class list: its address lies outside the data block\n"},
       {{0, 8, 0xFFFFFFF0}, {4}, "class list: malformed class count\n"},
-      {{0, 8, 1, 0x999, 0}, {4}, "  class 0: malformed descriptor\n"},
+      {{0, 8, 1, 0x999, 0}, {4}, "  class 0: a class descriptor runs past the end of the data block\n"},
       // A handler whose event name does not lead to a string record.
-      {{0, 8, 1, 20, 0, 0, 24, 0, uint32_t(-1), 0, 0, 0, 0, 1, 0x7777, 0, 0}, {4, 12}, "  class 0: malformed descriptor\n"},
+      {{0, 8, 1, 20, 0, 0, 24, 0, uint32_t(-1), 0, 0, 0, 0, 1, 0x7777, 0, 0}, {4, 12}, "  class 0: a class descriptor names a text outside the data block\n"},
       {{0, 8, 0, 5, 0}, {4}, "project items: the item table runs past the data block\n"},
   };
   for (const Case& c : cases) {
