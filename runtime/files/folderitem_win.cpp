@@ -58,14 +58,14 @@ void readFolder(const std::string& path, Listing& l) {
   }
 }
 
-void setAttribute(FolderItem* f, DWORD bit, bool on) {
+void setAttribute(zv::FolderItem* f, DWORD bit, bool on) {
   const std::string path = folderItemPath(f);
   const DWORD was = GetFileAttributesA(path.c_str());
   if (was == INVALID_FILE_ATTRIBUTES) return;
   SetFileAttributesA(path.c_str(), on ? was | bit : was & ~bit);
 }
 
-bool hasAttribute(FolderItem* f, DWORD bit) {
+bool hasAttribute(zv::FolderItem* f, DWORD bit) {
   WIN32_FIND_DATAA found;
   return f && findEntry(folderItemPath(f), found) && (found.dwFileAttributes & bit);
 }
@@ -80,13 +80,13 @@ DateObject* newDate(const FILETIME& utc) {
   return d;
 }
 
-DateObject* entryDate(FolderItem* f, bool creation) {
+DateObject* entryDate(zv::FolderItem* f, bool creation) {
   WIN32_FIND_DATAA found;
   if (!f || !findEntry(folderItemPath(f), found)) return nullptr;
   return newDate(creation ? found.ftCreationTime : found.ftLastWriteTime);
 }
 
-void setEntryDate(FolderItem* f, DateObject* d, bool creation) {
+void setEntryDate(zv::FolderItem* f, DateObject* d, bool creation) {
   if (!f || !d || !dateReady(d)) return;
   FILETIME local{DWORD(d->time), DWORD(d->time >> 32)}, utc;
   if (!LocalFileTimeToFileTime(&local, &utc)) return;
@@ -99,21 +99,21 @@ void setEntryDate(FolderItem* f, DateObject* d, bool creation) {
 
 // Where CopyFileTo and MoveFileTo put this item: inside dest when it is a
 // folder, at dest otherwise.
-std::string targetPath(FolderItem* f, FolderItem* dest) {
+std::string targetPath(zv::FolderItem* f, zv::FolderItem* dest) {
   const std::string to = folderItemPath(dest);
   return isDirectory(to) ? childPath(to, splitPath(folderItemPath(f)).name) : to;
 }
 
-FolderItem* systemFolder(UINT (*get)(char*, UINT)) {
+zv::FolderItem* systemFolder(UINT(WINAPI* get)(LPSTR, UINT)) {
   char buffer[kDirectoryBuffer];
   const UINT n = get(buffer, kDirectoryBuffer);
   if (n == 0 || n >= kDirectoryBuffer) return nullptr;
   return newFolderItem(withoutTrailingSeparators(std::string(buffer, n)));
 }
 
-UINT temporaryPath(char* buffer, UINT size) { return GetTempPathA(size, buffer); }
+UINT WINAPI temporaryPath(LPSTR buffer, UINT size) { return GetTempPathA(size, buffer); }
 
-FolderItem* shellFolder(int which) {
+zv::FolderItem* shellFolder(int which) {
   LPITEMIDLIST list = nullptr;
   if (FAILED(SHGetSpecialFolderLocation(nullptr, which, &list)) || !list) return nullptr;
   char buffer[MAX_PATH > kDirectoryBuffer ? MAX_PATH : kDirectoryBuffer];
@@ -139,38 +139,38 @@ std::string programFilePath() {
 
 using namespace zv;
 
-extern "C" int32_t fileExistsGetter(FolderItem* f, int32_t) {
+extern "C" int32_t fileExistsGetter(zv::FolderItem* f, int32_t) {
   WIN32_FIND_DATAA found;
   return f && findEntry(folderItemPath(f), found);
 }
 
-extern "C" int32_t fileDirectoryGetter(FolderItem* f, int32_t) { return f && isDirectory(folderItemPath(f)); }
+extern "C" int32_t fileDirectoryGetter(zv::FolderItem* f, int32_t) { return f && isDirectory(folderItemPath(f)); }
 
-extern "C" int32_t fileLockedGetter(FolderItem* f, int32_t) { return hasAttribute(f, FILE_ATTRIBUTE_READONLY); }
-extern "C" void fileLockedSetter(FolderItem* f, int32_t, int32_t locked) {
+extern "C" int32_t fileLockedGetter(zv::FolderItem* f, int32_t) { return hasAttribute(f, FILE_ATTRIBUTE_READONLY); }
+extern "C" void fileLockedSetter(zv::FolderItem* f, int32_t, int32_t locked) {
   if (f) setAttribute(f, FILE_ATTRIBUTE_READONLY, (locked & 0xFF) != 0);
 }
-extern "C" int32_t fileVisibleGetter(FolderItem* f, int32_t) {
+extern "C" int32_t fileVisibleGetter(zv::FolderItem* f, int32_t) {
   WIN32_FIND_DATAA found;
   return f && findEntry(folderItemPath(f), found) && !(found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN);
 }
-extern "C" void fileVisibleSetter(FolderItem* f, int32_t, int32_t visible) {
+extern "C" void fileVisibleSetter(zv::FolderItem* f, int32_t, int32_t visible) {
   if (f) setAttribute(f, FILE_ATTRIBUTE_HIDDEN, (visible & 0xFF) == 0);
 }
 
-extern "C" int32_t fileSizeGetter(FolderItem* f, int32_t) {
+extern "C" int32_t fileSizeGetter(zv::FolderItem* f, int32_t) {
   WIN32_FIND_DATAA found;
   return f && findEntry(folderItemPath(f), found) ? int32_t(found.nFileSizeLow) : 0;
 }
 
-extern "C" DateObject* folderGetCreation(FolderItem* f, int32_t) { return entryDate(f, true); }
-extern "C" DateObject* folderGetModified(FolderItem* f, int32_t) { return entryDate(f, false); }
-extern "C" void folderSetCreation(FolderItem* f, int32_t, DateObject* d) { setEntryDate(f, d, true); }
-extern "C" void folderSetModified(FolderItem* f, int32_t, DateObject* d) { setEntryDate(f, d, false); }
+extern "C" DateObject* folderGetCreation(zv::FolderItem* f, int32_t) { return entryDate(f, true); }
+extern "C" DateObject* folderGetModified(zv::FolderItem* f, int32_t) { return entryDate(f, false); }
+extern "C" void folderSetCreation(zv::FolderItem* f, int32_t, DateObject* d) { setEntryDate(f, d, true); }
+extern "C" void folderSetModified(zv::FolderItem* f, int32_t, DateObject* d) { setEntryDate(f, d, false); }
 
 // Renaming keeps the old path when the system refuses: the item must not
 // point at a file that does not exist.
-extern "C" void fileNameSetter(FolderItem* f, int32_t, STRING name) {
+extern "C" void fileNameSetter(zv::FolderItem* f, int32_t, STRING name) {
   if (!f) return;
   const std::string from = folderItemPath(f);
   const std::string to = joinPath(from, std::string(stringCView(name), size_t(stringLength(name))));
@@ -180,7 +180,7 @@ extern "C" void fileNameSetter(FolderItem* f, int32_t, STRING name) {
   stringUnlock(p);
 }
 
-extern "C" int32_t fileCountGetter(FolderItem* f, int32_t) {
+extern "C" int32_t fileCountGetter(zv::FolderItem* f, int32_t) {
   if (!f) return 0;
   Listing& l = listing();
   readFolder(folderItemPath(f), l);
@@ -188,7 +188,7 @@ extern "C" int32_t fileCountGetter(FolderItem* f, int32_t) {
   return int32_t(l.names.size());
 }
 
-extern "C" FolderItem* FolderItemItem(FolderItem* f, int32_t i) {
+extern "C" zv::FolderItem* FolderItemItem(zv::FolderItem* f, int32_t i) {
   if (!f) return nullptr;
   Listing& l = listing();
   const std::string path = folderItemPath(f);
@@ -198,9 +198,9 @@ extern "C" FolderItem* FolderItemItem(FolderItem* f, int32_t i) {
   return newFolderItem(childPath(path, l.names[size_t(i - 1)]));
 }
 
-extern "C" FolderItem* FolderItemTrueItem(FolderItem* f, int32_t i) { return FolderItemItem(f, i); }
+extern "C" zv::FolderItem* FolderItemTrueItem(zv::FolderItem* f, int32_t i) { return FolderItemItem(f, i); }
 
-extern "C" void FolderItemDelete(FolderItem* f) {
+extern "C" void FolderItemDelete(zv::FolderItem* f) {
   if (!f) return;
   const std::string path = folderItemPath(f);
   if (isDirectory(path))
@@ -209,35 +209,35 @@ extern "C" void FolderItemDelete(FolderItem* f) {
     DeleteFileA(path.c_str());
 }
 
-extern "C" void FolderItemCreateAsFolder(FolderItem* f) {
+extern "C" void FolderItemCreateAsFolder(zv::FolderItem* f) {
   if (f) CreateDirectoryA(folderItemPath(f).c_str(), nullptr);
 }
 
-extern "C" void FolderItemCopyFileTo(FolderItem* f, FolderItem* dest) {
+extern "C" void FolderItemCopyFileTo(zv::FolderItem* f, zv::FolderItem* dest) {
   if (f && dest) CopyFileA(folderItemPath(f).c_str(), targetPath(f, dest).c_str(), FALSE);
 }
 
-extern "C" void FolderItemMoveFileTo(FolderItem* f, FolderItem* dest) {
+extern "C" void FolderItemMoveFileTo(zv::FolderItem* f, zv::FolderItem* dest) {
   if (f && dest) MoveFileA(folderItemPath(f).c_str(), targetPath(f, dest).c_str());
 }
 
-extern "C" void FolderItemLaunch(FolderItem* f) {
+extern "C" void FolderItemLaunch(zv::FolderItem* f) {
   if (f) ShellExecuteA(nullptr, "open", folderItemPath(f).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 // A name joined onto the program's folder; nil when that folder does not
 // hold the result's parent.
-extern "C" FolderItem* RuntimeGetFolderItem(STRING name) {
+extern "C" zv::FolderItem* RuntimeGetFolderItem(STRING name) {
   const std::string path = joinPath(programFilePath(), std::string(stringCView(name), size_t(stringLength(name))));
   if (!isDirectory(parentPath(path))) return nullptr;
   return newFolderItem(path);
 }
 
-extern "C" FolderItem* RuntimeGetTrueFolderItem(STRING name) { return RuntimeGetFolderItem(name); }
+extern "C" zv::FolderItem* RuntimeGetTrueFolderItem(STRING name) { return RuntimeGetFolderItem(name); }
 
-extern "C" FolderItem* getTemporaryItemsFolder() { return systemFolder(temporaryPath); }
+extern "C" zv::FolderItem* getTemporaryItemsFolder() { return systemFolder(temporaryPath); }
 
-extern "C" FolderItem* getTemporaryFolderItem() {
+extern "C" zv::FolderItem* getTemporaryFolderItem() {
   char folder[kDirectoryBuffer], name[MAX_PATH + 1];
   const DWORD n = GetTempPathA(kDirectoryBuffer, folder);
   if (n == 0 || n >= kDirectoryBuffer || !GetTempFileNameA(folder, "zvt", 0, name)) return nullptr;
@@ -246,22 +246,22 @@ extern "C" FolderItem* getTemporaryFolderItem() {
 
 extern "C" int32_t getVolumeCount() { return int32_t(volumeLetters(GetLogicalDrives()).size()); }
 
-extern "C" FolderItem* getVolume(int32_t i) {
+extern "C" zv::FolderItem* getVolume(int32_t i) {
   const std::string letters = volumeLetters(GetLogicalDrives());
   if (i < 0 || i >= int32_t(letters.size())) return nullptr;
   return newFolderItem(std::string(1, letters[size_t(i)]) + ":");
 }
 
-extern "C" FolderItem* getDesktopFolder() { return shellFolder(CSIDL_DESKTOPDIRECTORY); }
-extern "C" FolderItem* getFontsFolder() { return shellFolder(CSIDL_FONTS); }
-extern "C" FolderItem* getTrashFolder() { return shellFolder(CSIDL_BITBUCKET); }
-extern "C" FolderItem* getStartupItemsFolder() { return shellFolder(CSIDL_STARTUP); }
-extern "C" FolderItem* getAppleMenuFolder() { return shellFolder(CSIDL_PROGRAMS); }
-extern "C" FolderItem* getControlPanelsFolder() { return shellFolder(CSIDL_CONTROLS); }
-extern "C" FolderItem* getPreferencesFolder() { return systemFolder(GetWindowsDirectoryA); }
-extern "C" FolderItem* getApplicationSupportFolder() { return systemFolder(GetWindowsDirectoryA); }
-extern "C" FolderItem* getSystemFolder() { return systemFolder(GetSystemDirectoryA); }
-extern "C" FolderItem* getExtensionsFolder() { return systemFolder(GetSystemDirectoryA); }
+extern "C" zv::FolderItem* getDesktopFolder() { return shellFolder(CSIDL_DESKTOPDIRECTORY); }
+extern "C" zv::FolderItem* getFontsFolder() { return shellFolder(CSIDL_FONTS); }
+extern "C" zv::FolderItem* getTrashFolder() { return shellFolder(CSIDL_BITBUCKET); }
+extern "C" zv::FolderItem* getStartupItemsFolder() { return shellFolder(CSIDL_STARTUP); }
+extern "C" zv::FolderItem* getAppleMenuFolder() { return shellFolder(CSIDL_PROGRAMS); }
+extern "C" zv::FolderItem* getControlPanelsFolder() { return shellFolder(CSIDL_CONTROLS); }
+extern "C" zv::FolderItem* getPreferencesFolder() { return systemFolder(GetWindowsDirectoryA); }
+extern "C" zv::FolderItem* getApplicationSupportFolder() { return systemFolder(GetWindowsDirectoryA); }
+extern "C" zv::FolderItem* getSystemFolder() { return systemFolder(GetSystemDirectoryA); }
+extern "C" zv::FolderItem* getExtensionsFolder() { return systemFolder(GetSystemDirectoryA); }
 // Folders this system does not have.
-extern "C" FolderItem* getShutdownItemsFolder() { return nullptr; }
-extern "C" FolderItem* folderFindFolder() { return nullptr; }
+extern "C" zv::FolderItem* getShutdownItemsFolder() { return nullptr; }
+extern "C" zv::FolderItem* folderFindFolder() { return nullptr; }
