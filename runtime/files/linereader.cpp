@@ -38,6 +38,21 @@ bool readLine(LineBuffer& b, std::string& line) {
   }
 }
 
+bool takeBufferedLine(LineBuffer& b, const char** bytes, int32_t* n) {
+  if (!b.file) return false;
+  const uint8_t* p = b.bytes + b.position;
+  const uint8_t* end = b.bytes + b.held;
+  const uint8_t* q = p;
+  while (q < end && *q != kCR && *q != kLF) ++q;
+  // A CR as the buffer's last byte may yet be followed by its LF.
+  if (q >= end || (*q == kCR && q + 1 == end)) return false;
+  *bytes = reinterpret_cast<const char*>(p);
+  *n = int32_t(q - p);
+  b.position = int32_t(q - b.bytes) + 1;
+  if (*q == kCR && b.bytes[b.position] == kLF) ++b.position;
+  return true;
+}
+
 bool readAll(LineBuffer& b, std::string& text) {
   if (!b.file) return false;
   do {

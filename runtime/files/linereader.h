@@ -27,6 +27,10 @@ static_assert(sizeof(void*) != 4 || sizeof(LineBuffer) == 1036, "the TextInputSt
 // The next line without its end, appended to line; empty at the end of the
 // file; false when closed.
 bool readLine(LineBuffer& b, std::string& line);
+// The next line when it lies whole in the buffer, its end included: its
+// bytes in place (valid until the next read), the reader moved past it.
+// False, with nothing moved, when the line needs a refill.
+bool takeBufferedLine(LineBuffer& b, const char** bytes, int32_t* n);
 // Everything from the reader's point to the end of the file.
 bool readAll(LineBuffer& b, std::string& text);
 // The buffer is used up and the file is at its end; false when closed.

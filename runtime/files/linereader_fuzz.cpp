@@ -59,8 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   buffer.file = &stream;
   std::vector<std::string> got;
   while (!zv::lineBufferAtEnd(buffer)) {
+    // As the text stream reads: in place when the line lies in the buffer.
+    const char* bytes = nullptr;
+    int32_t n = 0;
     std::string line;
-    if (!zv::readLine(buffer, line)) std::abort();
+    if (zv::takeBufferedLine(buffer, &bytes, &n))
+      line.assign(bytes, size_t(n));
+    else if (!zv::readLine(buffer, line))
+      std::abort();
     got.push_back(line);
     if (got.size() > text.size() + 1) std::abort();
   }

@@ -96,6 +96,20 @@ TEST(LineReader, ReadAllTakesWhatIsLeftAfterALine) {
   EXPECT_TRUE(r.eof());
 }
 
+TEST(LineReader, BufferedLinesAreTakenInPlaceUntilARefillIsNeeded) {
+  // The CR after the x's is the buffer's last byte.
+  const std::string text = "ab\r\ncd\n" + std::string(1016, 'x') + "\r\nz";
+  Reader r(text);
+  EXPECT_EQ(r.line(), "ab");  // fills the buffer
+  const char* bytes = nullptr;
+  int32_t n = 0;
+  ASSERT_TRUE(zv::takeBufferedLine(*r.buffer, &bytes, &n));
+  EXPECT_EQ(std::string(bytes, size_t(n)), "cd");
+  EXPECT_FALSE(zv::takeBufferedLine(*r.buffer, &bytes, &n));
+  EXPECT_EQ(r.line(), std::string(1016, 'x'));
+  EXPECT_EQ(r.line(), "z");
+}
+
 TEST(LineReader, ClosedReaderGivesNothing) {
   Reader r("text\n");
   r.buffer->file = nullptr;

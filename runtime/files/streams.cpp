@@ -134,7 +134,11 @@ extern "C" BinaryStreamObject* FolderItemCreateBinaryFile(FolderItem* f) {
 
 // Text input.
 
+// Most lines lie whole in the buffer and are made from it in place.
 extern "C" STRING TextInputStreamReadLine(TextInputStreamObject* s) {
+  const char* bytes = nullptr;
+  int32_t n = 0;
+  if (s && takeBufferedLine(s->input, &bytes, &n)) return stringMake(bytes, n);
   std::string line;
   if (!s || !readLine(s->input, line)) return nullptr;
   return makeString(line);
