@@ -1,6 +1,9 @@
 #include "startup/settings.h"
 
+#include <utility>
+
 #include "base/bytes.h"
+#include "files/filetypes.h"
 #include "objects/messages.h"
 #include "text/datastream.h"
 #include "text/memorystream.h"
@@ -84,6 +87,9 @@ bool installSettings(const uint8_t* bytes, uint32_t length) {
   s.title = make(stored.title);
   installed = std::move(s);
   setMessages(installed.messages.data(), int32_t(installed.messages.size()));
+  std::vector<FileTypeEntry> types;
+  for (const StoredFileType& t : stored.fileTypes) types.push_back({t.name, t.creator, t.macType, t.extension});
+  setFileTypes(std::move(types));
   return true;
 }
 
