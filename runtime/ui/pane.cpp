@@ -11,7 +11,10 @@ SubPane* focused;
 SubPane* captured;
 SubPane* painting;
 bool focusChanged;
+uint32_t layoutGeneration;
 }  // namespace
+
+uint32_t paneLayoutGeneration() { return layoutGeneration; }
 
 NativePanes& nativePanes() { return *native; }
 NativePanes* setNativePanes(NativePanes* n) {
@@ -52,6 +55,7 @@ void endTracking() {
 }
 
 SubPane::SubPane(SubPane* p, int32_t tabPanel, Rect16 r) : rect(r), tabPanelIndex(tabPanel) {
+  ++layoutGeneration;
   if (!p) return;
   parent = p;
   if (SubPane* last = p->lastChild()) {
@@ -83,6 +87,7 @@ void SubPane::release() {
 
 void SubPane::unlink() {
   if (!parent) return;
+  ++layoutGeneration;
   if (previousSibling) previousSibling->nextSibling = nextSibling;
   else parent->firstChild = nextSibling;
   if (nextSibling) nextSibling->previousSibling = previousSibling;
@@ -126,6 +131,7 @@ void SubPane::mouseMove(int32_t x, int32_t y) {
 
 void SubPane::setBounds(const Rect16& r, bool redraw) {
   rect = r;
+  ++layoutGeneration;
   nativePanes().setBounds(native, r, redraw);
 }
 

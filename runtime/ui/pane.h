@@ -121,6 +121,10 @@ class SubPane {
   int32_t references_ = 1;
 };
 
+// Advanced whenever a pane is made, moved or taken out of its parent, so
+// that what indexes panes by position knows to look again.
+uint32_t paneLayoutGeneration();
+
 // The pane with the keyboard focus, the pane that took the mouse press and
 // now receives drags, and the pane painting now.
 SubPane* focusPane();

@@ -1,5 +1,6 @@
 #include "ui/runtimeview.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -83,7 +84,10 @@ RuntimeViewWindow::RuntimeViewWindow(WindowObject* w, Rect16 contentBounds, int3
   addNamedAttribute("RuntimeViewWindow", 1);
 }
 
-RuntimeViewWindow::~RuntimeViewWindow() { std::erase(modalStack, this); }
+RuntimeViewWindow::~RuntimeViewWindow() {
+  std::erase(modalStack, this);
+  forgetInside();
+}
 
 bool RuntimeViewWindow::mouseDown(int32_t x, int32_t y, uint16_t modifiers) {
   if (viewClosing) return false;
@@ -111,22 +115,67 @@ void RuntimeViewWindow::mouseUp(int32_t x, int32_t y) {
   if (!viewClosing) raise(&window->header, events::Window_MouseUp, x, y);
 }
 
+namespace {
+constexpr int32_t kCellShift = 6;  // 64-pixel cells
+const std::vector<int32_t> kNoControls;
+}  // namespace
+
+const std::vector<int32_t>& RuntimeViewWindow::controlsNear(int32_t x, int32_t y) {
+  const int32_t n = controlCount(window);
+  if (n != indexedCount_ || paneLayoutGeneration() != indexedLayout_) {
+    indexedCount_ = n;
+    indexedLayout_ = paneLayoutGeneration();
+    int32_t right = 1, bottom = 1;
+    for (int32_t i = 1; i <= n; ++i) {
+      ControlObject* c = controlAt(window, i);
+      if (c && c->pane) right = std::max<int32_t>(right, c->pane->rect.right), bottom = std::max<int32_t>(bottom, c->pane->rect.bottom);
+      unlockObject(&c->header);
+    }
+    columns_ = ((right - 1) >> kCellShift) + 1;
+    rows_ = ((bottom - 1) >> kCellShift) + 1;
+    cells_.assign(size_t(columns_) * size_t(rows_), {});
+    for (int32_t i = 1; i <= n; ++i) {
+      ControlObject* c = controlAt(window, i);
+      if (c && c->pane && c->pane->rect.right > c->pane->rect.left && c->pane->rect.bottom > c->pane->rect.top) {
+        const Rect16& r = c->pane->rect;
+        const int32_t x0 = std::max(0, r.left >> kCellShift), x1 = (r.right - 1) >> kCellShift;
+        const int32_t y0 = std::max(0, r.top >> kCellShift), y1 = (r.bottom - 1) >> kCellShift;
+        for (int32_t cy = y0; cy <= y1; ++cy)
+          for (int32_t cx = x0; cx <= x1; ++cx) cells_[size_t(cy) * size_t(columns_) + size_t(cx)].push_back(i);
+      }
+      unlockObject(&c->header);
+    }
+  }
+  if (x < 0 || y < 0) return kNoControls;
+  const int32_t cx = x >> kCellShift, cy = y >> kCellShift;
+  if (cx >= columns_ || cy >= rows_) return kNoControls;
+  return cells_[size_t(cy) * size_t(columns_) + size_t(cx)];
+}
+
+void RuntimeViewWindow::forgetInside() {
+  std::vector<Object*> held;
+  held.swap(inside_);
+  for (Object* o : held) unlockObject(o);
+}
+
 void RuntimeViewWindow::trackControls(int32_t x, int32_t y) {
-  WindowObject* w = window;
-  const int32_t n = controlCount(w);
   // Every exit before any enter: a move from one control onto an
   // overlapping one leaves the first before it enters the second.
-  for (int32_t i = 1; i <= n && !viewClosing; ++i) {
-    ControlObject* c = controlAt(w, i);
-    if (c && c->mouseInside && !paneHolds(c, x, y)) {
+  std::vector<Object*> wasInside;
+  wasInside.swap(inside_);
+  for (Object* o : wasInside) {
+    auto* c = reinterpret_cast<ControlObject*>(o);
+    if (!viewClosing && c->mouseInside && !paneHolds(c, x, y)) {
       if (hooks.setControlCursor) hooks.setControlCursor(nullptr);
       c->mouseInside = 0;
-      raise(&c->header, events::RectControl_MouseExit);
+      raise(o, events::RectControl_MouseExit);
     }
-    unlockObject(&c->header);
   }
-  for (int32_t i = 1; i <= n && !viewClosing; ++i) {
-    ControlObject* c = controlAt(w, i);
+  // Handlers may add or remove controls: the candidates are copied.
+  const std::vector<int32_t> near = controlsNear(x, y);
+  for (int32_t i : near) {
+    if (viewClosing) break;
+    ControlObject* c = controlAt(window, i);
     if (c && paneHolds(c, x, y)) {
       if (!c->mouseInside) {
         if (hooks.setControlCursor) hooks.setControlCursor(c->mouseCursor);
@@ -138,7 +187,15 @@ void RuntimeViewWindow::trackControls(int32_t x, int32_t y) {
         else raise(&c->header, events::RectControl_MouseMove, x, y);
       }
     }
-    unlockObject(&c->header);
+    if (c && c->mouseInside) inside_.push_back(&c->header);  // keeps the reference controlAt gave
+    else unlockObject(&c->header);
+  }
+  for (Object* o : wasInside) {
+    if (reinterpret_cast<ControlObject*>(o)->mouseInside && std::find(inside_.begin(), inside_.end(), o) == inside_.end()) {
+      inside_.push_back(o);  // still inside by the flag (a hidden pane's exit was not raised meanwhile)
+      continue;
+    }
+    unlockObject(o);
   }
 }
 
@@ -166,6 +223,7 @@ void RuntimeViewWindow::mouseExit() {
     }
     unlockObject(&c->header);
   }
+  forgetInside();
   if (!viewClosing) raise(&w->header, events::Window_MouseExit);
 }
 
@@ -250,6 +308,7 @@ void RuntimeViewWindow::close() {
   }
   raise(&w->header, events::Window_Close);
   viewClosing = true;
+  forgetInside();
   closing = true;
   if (w->controls)
     for (int32_t i = collectionCount(w->controls); i >= 1; --i) collectionIdxRemove(w->controls, i);

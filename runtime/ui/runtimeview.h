@@ -8,6 +8,7 @@
 // are listed newest first; shutdown closes them all.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "ui/windowobjects.h"
 #include "ui/windowpane.h"
@@ -51,6 +52,16 @@ class RuntimeViewWindow : public WindowPane {
 
  private:
   void trackControls(int32_t x, int32_t y);
+  // The controls (by collection index) whose panes may hold a point in
+  // each cell of a grid over the window: a move looks at one cell's
+  // controls and at those the mouse is inside, not at every control.
+  const std::vector<int32_t>& controlsNear(int32_t x, int32_t y);
+  void forgetInside();
+  std::vector<std::vector<int32_t>> cells_;
+  int32_t columns_ = 0, rows_ = 0;
+  int32_t indexedCount_ = -1;
+  uint32_t indexedLayout_ = 0;
+  std::vector<Object*> inside_;  // the controls entered, in collection order, each held
   bool closeStarted_ = false;
 };
 

@@ -168,6 +168,25 @@ TEST_F(Views, EveryExitIsRaisedBeforeAnyEnter) {
   EXPECT_FALSE(a->mouseInside);
 }
 
+TEST_F(Views, TrackingFollowsControlsThatMoveArriveOrLeave) {
+  HANDLE(controlClass, "MouseEnter", +[](Object* o) -> uint32_t { heard.push_back(who(o) + " enter"); return 0; });
+  HANDLE(controlClass, "MouseExit", +[](Object* o) -> uint32_t { heard.push_back(who(o) + " exit"); return 0; });
+  ControlObject* a = addControl("A", {10, 10, 50, 100});
+  view->mouseMove(300, 300);  // the index is made here, far from A
+  a->pane->setBounds({280, 280, 320, 320}, false);
+  view->mouseMove(300, 301);
+  addControl("B", {290, 290, 400, 400});
+  view->mouseMove(300, 302);
+  a->pane->setBounds({0, 0, 10, 10}, false);
+  view->mouseMove(300, 303);
+  collectionIdxRemove(w->controls, 2);  // B goes while the mouse is inside it
+  view->mouseMove(300, 304);
+  EXPECT_EQ(heard, (std::vector<std::string>{"A enter", "B enter", "A exit"}));
+  addControl("C", {1000, 1000, 1100, 1100});  // beyond every cell made so far
+  view->mouseMove(1050, 1050);
+  EXPECT_EQ(heard.back(), "C enter");
+}
+
 TEST_F(Views, ResizingCarriesLockedControlsAndRaisesResized) {
   HANDLE(windowClass, "Resized", onEvent);
   ControlObject* stretch = addControl("S", {10, 10, 30, 90});
