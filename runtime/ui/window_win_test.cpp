@@ -22,15 +22,15 @@ namespace {
 std::vector<std::string> heard;
 bool refuse;
 
-extern "C" uint32_t onCancelClose(Object*) {
+extern "C" uint32_t winCancelCloseHandler(Object*) {
   heard.push_back("CancelClose");
   return refuse;
 }
-extern "C" uint32_t onClose(Object*) {
+extern "C" uint32_t winCloseHandler(Object*) {
   heard.push_back("Close");
   return 0;
 }
-extern "C" uint32_t onKey(Object*, STRING key) {
+extern "C" uint32_t winKeyHandler(Object*, STRING key) {
   heard.push_back(std::string("KeyDown ") + stringCView(key));
   return 1;
 }
@@ -46,8 +46,8 @@ class Win32Windows : public ::testing::Test {
     cls->name = stringFromText("Window1");
     cls->super = builtinClass("Window");
     cls->instanceSize = 120;
-    addEventHandler(cls, stringFromText("CancelClose"), 0, reinterpret_cast<void*>(onCancelClose));
-    addEventHandler(cls, stringFromText("Close"), 0, reinterpret_cast<void*>(onClose));
+    addEventHandler(cls, stringFromText("CancelClose"), 0, reinterpret_cast<void*>(winCancelCloseHandler));
+    addEventHandler(cls, stringFromText("Close"), 0, reinterpret_cast<void*>(winCloseHandler));
   }
   void TearDown() override {
     for (WindowObject* w : windows) {
@@ -158,7 +158,7 @@ TEST_F(Win32Windows, AClickElsewhereWhileAModalWindowIsVisibleBeepsAndIsEaten) {
 }
 
 TEST_F(Win32Windows, KeysReachTheWindowThroughTheKeyboardStep) {
-  addEventHandler(cls, stringFromText("KeyDown"), 0, reinterpret_cast<void*>(onKey));
+  addEventHandler(cls, stringFromText("KeyDown"), 0, reinterpret_cast<void*>(winKeyHandler));
   RuntimeViewWindow* view = openWindow(make("Keys", 0, {100, 100, 300, 400}));
   setFocus(view);
   MSG msg = {};
