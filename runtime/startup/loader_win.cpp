@@ -15,6 +15,7 @@
 #include "startup/deferred.h"
 #include "startup/entrytable.h"
 #include "startup/eventloop.h"
+#include "startup/windowing.h"
 #include "startup/image.h"
 #include "startup/pluginservices.h"
 #include "startup/runtimeinit.h"
@@ -249,6 +250,7 @@ bool runImage() {
   startupHooks().resolveDeferredImports = resolveDeferredImports;
   installExceptionHandling();
   eventLoopHooks().raiseEndException = raiseEndException;
+  installWindowing();
   DWORD old;
   VirtualProtect(code, codeSize ? codeSize : 1, PAGE_EXECUTE_READ, &old);
   FlushInstructionCache(GetCurrentProcess(), code, codeSize);

@@ -1,5 +1,7 @@
 #include "ui/uiclasses.h"
 
+#include "ui/windowobjects.h"
+
 namespace zv {
 
 namespace events {
@@ -7,6 +9,26 @@ ZV_UI_EVENTS(ZV_DEFINE_EVENT)
 }  // namespace events
 
 namespace {
+
+// What a window or control holds is its own: titles, names, help texts,
+// the cursor, the backdrop and the control collection go with it.
+void destroyWindow(Object* o, ClassRecord*) {
+  auto* w = reinterpret_cast<WindowObject*>(o);
+  for (STRING* s : {&w->title, &w->balloonHelp, &w->floaterProcess}) stringAssign(*s, nullptr);
+  for (Object** held : {&w->backdrop, &w->mouseCursor, reinterpret_cast<Object**>(&w->controls)}) {
+    unlockObject(*held);
+    *held = nullptr;
+  }
+}
+
+void destroyControl(Object* o, ClassRecord*) {
+  auto* c = reinterpret_cast<ControlObject*>(o);
+  for (STRING* s : {&c->name, &c->balloonHelp, &c->disabledBalloonHelp, &c->helpTag}) stringAssign(*s, nullptr);
+  unlockObject(c->mouseCursor);
+  c->mouseCursor = nullptr;
+}
+
+void constructControl(Object* o, ClassRecord*) { reinterpret_cast<ControlObject*>(o)->index = kNoControlIndex; }
 
 const EventDescriptor kWindowEvents[] = {ZV_WINDOW_EVENTS(ZV_EVENT_DESCRIPTOR)};
 const EventDescriptor kControlEvents[] = {ZV_CONTROL_EVENTS(ZV_EVENT_DESCRIPTOR)};
@@ -17,10 +39,14 @@ const EventDescriptor kQuitMenuItemEvents[] = {ZV_QUITMENUITEM_EVENTS(ZV_EVENT_D
 // Dialog and Applet declare nothing of their own: they answer to the
 // window's events through their super class.
 const BuiltinClass kClasses[] = {
-    {.name = "Window", .instanceSize = 120, .events = kWindowEvents},
+    {.name = "Window", .instanceSize = 120, .events = kWindowEvents, .destructor = destroyWindow},
     {.name = "Dialog", .instanceSize = 120, .super = "Window"},
     {.name = "Applet", .instanceSize = 120, .super = "Window"},
-    {.name = "Control", .instanceSize = 92, .events = kControlEvents},
+    {.name = "Control",
+     .instanceSize = 92,
+     .events = kControlEvents,
+     .constructor = constructControl,
+     .destructor = destroyControl},
     {.name = "RectControl", .instanceSize = 92, .super = "Control", .events = kRectControlEvents},
     {.name = "ContextualMenu", .instanceSize = 100, .super = "Control", .events = kContextualMenuEvents},
     {.name = "MenuItem", .instanceSize = 72},

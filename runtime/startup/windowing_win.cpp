@@ -1,0 +1,33 @@
+#include "startup/windowing.h"
+
+#include "startup/eventloop.h"
+#include "ui/window_win.h"
+
+namespace zv {
+
+void installWindowing() {
+  installWin32Windows();
+  installUiTraceNames();
+  EventLoopHooks& h = eventLoopHooks();
+  h.updateWindows = updateWindows;
+  h.mouseCaptured = [] { return capturePane() != nullptr; };
+  h.trackMouse = pollMouse;
+  h.matchShortcut = [](void* msg) { return preTranslate(static_cast<MSG*>(msg)); };
+  h.focusIdle = [] {
+    if (SubPane* f = focusPane()) f->idle();
+  };
+  h.windowOpen = [] { return firstView() != nullptr; };
+  h.closeFirstWindow = [] {
+    if (RuntimeViewWindow* v = firstView()) v->close();
+  };
+  h.isImageWindow = [](void* hwnd) { return isImageWindow(static_cast<HWND>(hwnd)); };
+  h.cancelClose = [](void* hwnd) {
+    RuntimeViewWindow* v = viewOf(static_cast<HWND>(hwnd));
+    return v && v->cancelClose();
+  };
+  h.closeWindow = [](void* hwnd) {
+    if (RuntimeViewWindow* v = viewOf(static_cast<HWND>(hwnd))) v->close();
+  };
+}
+
+}  // namespace zv

@@ -1,0 +1,33 @@
+// The Win32 side of windows and panes: the "ZVWindow" and "ZV_Pane" window
+// classes and their procedures, the native windows of views, the mouse
+// poll and the keyboard step of the event loop.
+//
+// The procedures only translate: each message becomes a call on the pane
+// model, which decides what happens.
+#pragma once
+#include <windows.h>
+
+#include "ui/runtimeview.h"
+
+namespace zv {
+
+// Registers the window classes and makes the pane model act on real
+// windows.  Once per process, before the first window.
+void installWin32Windows();
+
+// Makes the view and native window of w: style from its Frame and title-bar
+// flags, content rectangle from its bounds moved by its Placement, shown
+// when Visible.  Null (after the report) for a Frame that is no kind.
+RuntimeViewWindow* openWindow(WindowObject* w);
+
+// A child pane with a native "ZV_Pane" window.
+SubPane* openPane(SubPane* parent, Rect16 rect);
+
+// The event loop's steps that belong to windows.
+void updateWindows();
+void pollMouse();
+bool preTranslate(MSG* msg);
+bool isImageWindow(HWND hwnd);
+RuntimeViewWindow* viewOf(HWND hwnd);
+
+}  // namespace zv
