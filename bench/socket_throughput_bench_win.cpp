@@ -121,6 +121,7 @@ double ours(bool receive) {
   // A piece that the network takes at once earns its SendComplete at the
   // next notification or poll: the loop polls whenever nothing is queued.
   MSG msg;
+  if (receive) pumpUntil(finished);
   while (!finished) {
     socketPoll(s);
     if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);

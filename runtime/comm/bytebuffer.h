@@ -9,11 +9,32 @@
 #include <cstdint>
 #include <cstddef>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "text/string.h"
 
 namespace zv {
+
+// Room made for a receive is written by the system at once: filling it
+// with zeros first would cost a pass over every byte received.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UninitialisedAllocator<U>;
+  };
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+};
 
 class ByteBuffer {
  public:
@@ -75,7 +96,7 @@ class ByteBuffer {
     }
   }
 
-  std::vector<uint8_t> bytes_;
+  std::vector<uint8_t, UninitialisedAllocator<uint8_t>> bytes_;
   size_t start_ = 0;
   size_t reserved_ = 0;
 };
