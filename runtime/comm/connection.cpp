@@ -155,6 +155,7 @@ void Connection::established() {
 
 void Connection::notify(intptr_t s, uint32_t event, int error) {
   if (s != socket_ || socket_ == kNoSocket) return;  // a socket this connection no longer has
+  const uint32_t id = id_;  // a failure below may run a handler that frees this
   switch (event) {
     case kNetRead:
       receiveStep();
@@ -192,7 +193,7 @@ void Connection::notify(intptr_t s, uint32_t event, int error) {
     default:
       return;
   }
-  if (connectionAlive(id_)) deliver();
+  if (connectionAlive(id)) deliver();
 }
 
 void Connection::timerFired() {

@@ -25,14 +25,14 @@ void check(bool ok) {
 
 FuzzScript* script;
 SocketObject* sockets[2];
-std::string read;  // what handlers took
+std::string taken;  // what handlers read
 
 void ignoreAssertion(int, int, const char*, int) {}
 
 STRING literal(const char* t) { return stringFromText(t); }
 
 void take(STRING s) {
-  read.append(stringCView(s), size_t(stringLength(s)));
+  taken.append(stringCView(s), size_t(stringLength(s)));
   stringUnlock(s);
 }
 
@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   setSocketTransport(&fake);
   FuzzScript s{data, size};
   script = &s;
-  read.clear();
+  taken.clear();
   const int32_t liveBefore = liveObjectCount();
   for (auto& k : sockets) k = reinterpret_cast<SocketObject*>(createObject(handlingClass()));
   for (int steps = 0; steps < 400 && s.n; ++steps) {

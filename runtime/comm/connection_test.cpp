@@ -312,6 +312,28 @@ TEST_F(Sockets, HandlersMayCloseOrReleaseTheSocket) {
   }
 }
 
+TEST_F(Sockets, AFailureInsideANotificationMayFreeTheSocket) {
+  // The receive fails, the Error handler lets the Socket go, and the
+  // notification that led there must not look at its connection again.
+  for (bool release : {false, true}) {
+    SocketObject* s = connected();
+    socketEvents().actions["Error"] = [release](SocketObject* o) {
+      if (release) {
+        unlockObject(&o->header);
+      } else {
+        socketClose(o);
+      }
+    };
+    net.receiveFails = true;
+    net.incoming = "x";
+    net.post(kNetRead);
+    socketEvents().actions.clear();
+    EXPECT_EQ(takeLog(), Log{"Error 104 state 5 buffered 0"});
+    net.receiveFails = false;
+    if (!release) unlockObject(&s->header);
+  }
+}
+
 TEST_F(Sockets, CloseGivesAFreshConnectionAndKeepsTheLibrary) {
   SocketObject* s = connected();
   net.incoming = "abc";
