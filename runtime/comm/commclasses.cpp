@@ -1,5 +1,7 @@
 #include "comm/commclasses.h"
 
+#include "comm/socket.h"
+
 namespace zv {
 
 namespace events {
@@ -12,7 +14,11 @@ const EventDescriptor kSocketEvents[] = {ZV_SOCKET_EVENTS(ZV_EVENT_DESCRIPTOR)};
 const EventDescriptor kSerialEvents[] = {ZV_SERIAL_EVENTS(ZV_EVENT_DESCRIPTOR)};
 
 const BuiltinClass kClasses[] = {
-    {.name = "Socket", .instanceSize = 36, .events = kSocketEvents},
+    {.name = "Socket",
+     .instanceSize = 36,
+     .events = kSocketEvents,
+     .constructor = constructSocket,
+     .destructor = destructSocket},
     {.name = "Serial", .instanceSize = 64, .events = kSerialEvents},
     {.name = "SerialPort", .instanceSize = 44},
 };

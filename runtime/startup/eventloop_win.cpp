@@ -8,6 +8,7 @@
 
 #include "base/platform.h"
 #include "base/tasks.h"
+#include "comm/sockettransport.h"
 #include "objects/cleanup.h"
 #include "startup/runtimeinit.h"
 
@@ -21,17 +22,26 @@ bool autoWaitCursor = true;
 
 bool noWindowToWaitFor() { return !hooks.mdi && !(hooks.windowOpen && hooks.windowOpen()); }
 
+// The shortcut matcher and the MDI system keys see a message first, here
+// and in a socket's poll.
+bool consumedBeforeDispatch(void* m) {
+  MSG& msg = *static_cast<MSG*>(m);
+  if (hooks.matchShortcut && hooks.matchShortcut(&msg)) return true;
+  if (hooks.mdi && hooks.mdiClient) {
+    HWND client = static_cast<HWND>(hooks.mdiClient());
+    if (client && TranslateMDISysAccel(client, &msg)) return true;
+  }
+  return false;
+}
+const bool pollFilterSet = (setPollMessageFilter(consumedBeforeDispatch), true);
+
 bool dispatchOne(MSG& msg) {
   if (msg.message == WM_QUIT) {
     quitFlag = true;
     return false;
   }
   if (hooks.trackMouse) hooks.trackMouse();
-  if (hooks.matchShortcut && hooks.matchShortcut(&msg)) return true;
-  if (hooks.mdi && hooks.mdiClient) {
-    HWND client = static_cast<HWND>(hooks.mdiClient());
-    if (client && TranslateMDISysAccel(client, &msg)) return true;
-  }
+  if (consumedBeforeDispatch(&msg)) return true;
   TranslateMessage(&msg);
   DispatchMessageA(&msg);
   return true;
