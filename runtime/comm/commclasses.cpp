@@ -1,5 +1,7 @@
 #include "comm/commclasses.h"
 
+#include "comm/serial.h"
+
 namespace zv {
 
 namespace events {
@@ -13,8 +15,12 @@ const EventDescriptor kSerialEvents[] = {ZV_SERIAL_EVENTS(ZV_EVENT_DESCRIPTOR)};
 
 const BuiltinClass kClasses[] = {
     {.name = "Socket", .instanceSize = 36, .events = kSocketEvents},
-    {.name = "Serial", .instanceSize = 64, .events = kSerialEvents},
-    {.name = "SerialPort", .instanceSize = 44},
+    {.name = "Serial",
+     .instanceSize = 64,
+     .events = kSerialEvents,
+     .constructor = constructSerial,
+     .destructor = destroySerial},
+    {.name = "SerialPort", .instanceSize = 44, .destructor = destroySerialPort},
 };
 
 }  // namespace
