@@ -19,12 +19,15 @@ import time
 PORT = "COM7"
 MEGABYTE = 1 << 20
 
-# What stty must show for each framing the program sets.
+# What stty must show for each framing the program sets.  A pseudo-terminal
+# keeps 8 data bits and no parity bit whatever is asked (the kernel forces
+# both), so 7 bits and a parity bit cannot be seen; what it does keep of
+# parity is input checking and the odd or even choice.
 FRAMINGS = {
-    "9600-8N1": ("9600", "cs8", "-parenb", "-cstopb"),
-    "57600-8N1": ("57600", "cs8", "-parenb", "-cstopb"),
-    "19200-7E1.5": ("19200", "cs7", "parenb", "-parodd", "cstopb"),
-    "38400-8O2": ("38400", "cs8", "parenb", "parodd", "cstopb"),
+    "9600-8N1": ("9600", "cs8", "-inpck", "-cstopb"),
+    "57600-8N1": ("57600", "cs8", "-inpck", "-cstopb"),
+    "19200-7E1.5": ("19200", "inpck", "-parodd", "cstopb"),
+    "38400-8O2": ("38400", "cs8", "inpck", "parodd", "cstopb"),
 }
 
 failures = []
@@ -58,7 +61,9 @@ def main():
         device = os.open(device_end, os.O_RDWR | os.O_NOCTTY)
         env = dict(os.environ, ZV_SERIAL_PORT=PORT, WINEPREFIX=prefix)
         run = subprocess.Popen([wine_run, program, "--gtest_filter=SerialDevice.*"], env=env)
-        serve(device, port_end)
+        # The device end stays open after the program ends: the server is
+        # left to the program's end rather than to an end of input.
+        threading.Thread(target=serve, args=(device, port_end), daemon=True).start()
         code = run.wait(timeout=600)
         os.unlink(dos)
     finally:
@@ -66,6 +71,8 @@ def main():
         socat.wait()
     for f in failures:
         print("serialpty:", f)
+    if code != 0:
+        print("serialpty: the test program ended with", code)
     return 1 if failures or code != 0 else 0
 
 
@@ -91,7 +98,7 @@ def serve(fd, port_path):
             seen = stty(port_path)
             missing = [w for w in FRAMINGS[name] if w not in seen]
             if missing:
-                failures.append(f"{name}: stty lacks {missing}")
+                failures.append(f"{name}: stty lacks {missing}: {sorted(seen)}")
             os.write(fd, b"ok\n")
         elif line == "megabyte":
             megabyte(fd, pending)
