@@ -1,6 +1,7 @@
 #include "comm/commclasses.h"
 
 #include "comm/socket.h"
+#include "comm/serial.h"
 
 namespace zv {
 
@@ -19,8 +20,12 @@ const BuiltinClass kClasses[] = {
      .events = kSocketEvents,
      .constructor = constructSocket,
      .destructor = destructSocket},
-    {.name = "Serial", .instanceSize = 64, .events = kSerialEvents},
-    {.name = "SerialPort", .instanceSize = 44},
+    {.name = "Serial",
+     .instanceSize = 64,
+     .events = kSerialEvents,
+     .constructor = constructSerial,
+     .destructor = destroySerial},
+    {.name = "SerialPort", .instanceSize = 44, .destructor = destroySerialPort},
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "objects/objectclasses.h"
 
 #include "objects/debug.h"
+#include "objects/thread.h"
+#include "objects/timer.h"
 
 namespace zv {
 
@@ -35,9 +37,20 @@ const BuiltinClass kClasses[] = {
     {.name = "Application", .instanceSize = 28, .events = kApplicationEvents},
     {.name = "Runtime", .instanceSize = 28, .destructor = forgetRuntimeInstance},
     {.name = "Thread", .instanceSize = 32, .events = kThreadEvents},
-    {.name = "Timer", .instanceSize = 52, .events = kTimerEvents},
-    {.name = "Semaphore", .instanceSize = 28, .secondFlag = true},
-    {.name = "CriticalSection", .instanceSize = 48},
+    {.name = "Timer",
+     .instanceSize = 52,
+     .events = kTimerEvents,
+     .constructor = constructTimer,
+     .destructor = destroyTimer},
+    {.name = "Semaphore",
+     .instanceSize = 28,
+     .constructor = constructSemaphore,
+     .destructor = destroySemaphore,
+     .secondFlag = true},
+    {.name = "CriticalSection",
+     .instanceSize = 48,
+     .constructor = constructCriticalSection,
+     .destructor = destroyCriticalSection},
     {.name = "ObjectCursor", .instanceSize = 32, .events = kObjectCursorEvents},
 };
 

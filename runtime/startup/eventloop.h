@@ -5,6 +5,7 @@
 // movies are hooks: each subsystem fills its own when it starts, and an
 // empty hook does nothing (no window is open, nothing is captured).
 #pragma once
+#include <cstdint>
 
 namespace zv {
 
@@ -18,6 +19,7 @@ struct EventLoopHooks {
   void (*destroyDeferred)() = nullptr;           // step 4
   void (*focusIdle)() = nullptr;                 // step 5
   void (*pollSerialPorts)() = nullptr;           // step 6
+  int32_t (*serialPollWait)() = nullptr;         // longest wait while a port is open, or -1
   bool (*windowOpen)() = nullptr;                // an image window is open
   void (*closeFirstWindow)() = nullptr;          // shutdown step 1
   bool (*isImageWindow)(void* hwnd) = nullptr;   // quit procedure

@@ -57,8 +57,11 @@ void fetchAndDispatch() {
     if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) dispatchOne(msg);
     return;
   }
-  if (periodicTasksExist() || captured) {
+  // An open serial port is heard only by polling, so the wait is bounded.
+  const int32_t pollWait = hooks.serialPollWait ? hooks.serialPollWait() : -1;
+  if (periodicTasksExist() || captured || pollWait >= 0) {
     int32_t wait = millisecondsUntilDue(sys::milliseconds());
+    if (pollWait >= 0 && (wait < 0 || wait > pollWait)) wait = pollWait;
     if (wait < 0 || (captured && wait > 16)) wait = 16;
     if (wait > 0 && !PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
       MsgWaitForMultipleObjectsEx(0, nullptr, DWORD(wait), QS_ALLINPUT, MWMO_INPUTAVAILABLE);

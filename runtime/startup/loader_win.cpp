@@ -10,6 +10,7 @@
 #include "base/bytes.h"
 #include "base/callimage.h"
 #include "base/messagebox.h"
+#include "comm/serial.h"
 #include "objects/exceptions.h"
 #include "objects/imagedata.h"
 #include "startup/deferred.h"
@@ -251,6 +252,8 @@ bool runImage() {
   installExceptionHandling();
   eventLoopHooks().raiseEndException = raiseEndException;
   installWindowing();
+  eventLoopHooks().pollSerialPorts = pollSerialPorts;
+  eventLoopHooks().serialPollWait = serialPollWait;
   DWORD old;
   VirtualProtect(code, codeSize ? codeSize : 1, PAGE_EXECUTE_READ, &old);
   FlushInstructionCache(GetCurrentProcess(), code, codeSize);
