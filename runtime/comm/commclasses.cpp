@@ -1,7 +1,7 @@
 #include "comm/commclasses.h"
 
-#include "comm/socket.h"
 #include "comm/serial.h"
+#include "comm/socket.h"
 
 namespace zv {
 

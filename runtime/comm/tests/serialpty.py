@@ -66,6 +66,11 @@ def main():
         threading.Thread(target=serve, args=(device, port_end), daemon=True).start()
         code = run.wait(timeout=600)
         os.unlink(dos)
+        # The Wine server has taken the port's terminal as its controlling
+        # terminal; if socat closed it while the server runs, the server
+        # would print a dump of its objects on the standard error of
+        # whichever test started it.  Let the server end first.
+        subprocess.run(["wineserver", "-w"], env=env, stderr=subprocess.DEVNULL, timeout=120)
     finally:
         socat.terminate()
         socat.wait()
