@@ -1,6 +1,6 @@
 /* The test plug-in's global methods, and its class Counter named by the
  * class list (a kind-1 reference) and used through deferred imports. */
-#include "report.h"
+#include "../../objects/tests/say.h"
 
 int Twice(int n) ZV_IMPORT("!MTwice(n As Integer) As Integer");
 ZvString* Where(void) ZV_IMPORT("!MWhere() As String");

@@ -1,6 +1,6 @@
 /* The standard start-up with no plug-in: the build's own list (empty) or a
  * null list (NULL_LIST). */
-#include "report.h"
+#include "../../objects/tests/say.h"
 
 ZV_LITERAL(nApplication, "Application");
 ZV_LITERAL(eOpen, "Open");

@@ -1,6 +1,6 @@
 /* Calls the test plug-in's global method: the plug-in that ran is the one
  * the image carries. */
-#include "report.h"
+#include "../../objects/tests/say.h"
 
 int Twice(int n) ZV_IMPORT("!MTwice(n As Integer) As Integer");
 

@@ -1,6 +1,6 @@
 /* A deferred import that no plug-in satisfies: start-up stops at
  * RuntimeInit with a failed assertion naming it. */
-#include "report.h"
+#include "../../objects/tests/say.h"
 
 #ifdef UNKNOWN_TYPE
 void Missing(void* x) ZV_IMPORT("!MBad(x As Widget)");
