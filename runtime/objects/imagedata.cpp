@@ -71,27 +71,4 @@ int32_t ImageReader::count(uint32_t elementBytes) {
   return int32_t(n);
 }
 
-uint32_t ImageReader::routine() {
-  const uint32_t r = word();
-  if (!isImageRoutine(r)) imageDamaged("%s names a routine outside the code block", what);
-  return r;
-}
-
-STRING ImageReader::literal() {
-  const uint32_t a = word();
-  if (a == 0) return nullptr;
-  if (!inImageData(a, sizeof(StringRecord))) imageDamaged("%s names a text outside the data block", what);
-  auto* s = reinterpret_cast<StringRecord*>(uintptr_t(a));
-  const uint32_t buffer = uint32_t(reinterpret_cast<uintptr_t>(s->buffer));
-  if (s->length < 0 || !inImageData(buffer, uint32_t(s->length) + 2)) imageDamaged("%s names a damaged text", what);
-  return s;
-}
-
-const uint8_t* ImageReader::bytes(uint32_t length) {
-  if (!inImageData(at, length)) imageDamaged("%s runs past the end of the data block", what);
-  const auto* p = reinterpret_cast<const uint8_t*>(uintptr_t(at));
-  at += length;
-  return p;
-}
-
 }  // namespace zv

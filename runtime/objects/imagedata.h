@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "text/string.h"
-
 namespace zv {
 
 void setImageBlocks(const void* code, uint32_t codeLength, const void* data, uint32_t dataLength);
@@ -47,8 +45,10 @@ struct ImageDamaged {
 };
 [[noreturn]] void imageDamaged(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
-// Reads 32-bit words of the data block at `at`, refusing anything outside it;
-// `what` names the table in the reason.
+// Reads the 32-bit words of a list of the data block (the class list and its
+// item table) at `at`, refusing anything outside the block; `what` names the
+// list in the reason.  The entries themselves are read by their own readers
+// through ImageMemory.
 struct ImageReader {
   uint32_t at;
   const char* what;
@@ -56,12 +56,6 @@ struct ImageReader {
   uint32_t word();
   // A count of elements of elementBytes each that must fit in the data block.
   int32_t count(uint32_t elementBytes);
-  // A routine of the code block (or 0).
-  uint32_t routine();
-  // The address of a string literal of the image; null for none.
-  STRING literal();
-  // A block of `length` bytes that must lie in the data block, returned in place.
-  const uint8_t* bytes(uint32_t length);
 };
 
 }  // namespace zv

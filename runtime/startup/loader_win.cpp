@@ -16,11 +16,12 @@
 #include "startup/deferred.h"
 #include "startup/entrytable.h"
 #include "startup/eventloop.h"
-#include "startup/windowing.h"
 #include "startup/image.h"
 #include "startup/pluginservices.h"
 #include "startup/runtimeinit.h"
 #include "startup/services.h"
+#include "startup/subsystems.h"
+#include "startup/windowing.h"
 #include "text/namefold.h"
 
 namespace zv {
@@ -247,6 +248,9 @@ bool runImage() {
     return false;
   }
   setImageBlocks(code, codeSize, data, dataSize);
+  // The built-in classes exist before any image code runs: a service the
+  // image calls ahead of RuntimeInit may already raise one of them.
+  installBuiltinClasses();
   startupHooks().installPlugins = installPlugins;
   startupHooks().resolveDeferredImports = resolveDeferredImports;
   installExceptionHandling();

@@ -13,7 +13,6 @@
 #include "startup/documents.h"
 #include "startup/projectitems.h"
 #include "startup/settings.h"
-#include "startup/subsystems.h"
 
 namespace zv {
 
@@ -50,7 +49,6 @@ using namespace zv;
 extern "C" void RuntimeInit(uint32_t classList) {
   const double start = sys::preciseSeconds();
   if (hooks.beforeClasses) hooks.beforeClasses();
-  installBuiltinClasses();
   if (hooks.installPlugins) hooks.installPlugins();
   volatile char here = 0;
   setMainStackLimit(reinterpret_cast<uintptr_t>(&here) - 0xE0000);

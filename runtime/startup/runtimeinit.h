@@ -1,5 +1,6 @@
-// RuntimeInit: the image comes to life.  The built-in classes are made, the
-// image's class list becomes class records bound to them, its project items
+// RuntimeInit: the image comes to life.  Plug-ins are installed, the
+// image's class list becomes class records bound to the built-in classes
+// (installed by the loader before the image runs), its project items
 // are created (settings.h, projectitems.h), and its application object is
 // created and given its first events (documents.h).  This file keeps the
 // order of those steps; each step lives in its own file.

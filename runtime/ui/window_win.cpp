@@ -136,6 +136,18 @@ void clampToLimits(RuntimeViewWindow* view, HWND h, WPARAM edge, RECT* r) {
   *r = {outer.left, outer.top, outer.right, outer.bottom};
 }
 
+// A button released: the pane that took the press gets its MouseUp.  A
+// pane's own window reports the point in the pane's coordinates.
+void endPress(int32_t x, int32_t y, bool inPane) {
+  SubPane* p = capturePane();
+  if (!p) return;
+  p->retain();
+  endTracking();
+  if (inPane) p->mouseUp(x + p->rect.left, y + p->rect.top);
+  else p->mouseUp(x, y);
+  p->release();
+}
+
 LRESULT CALLBACK windowProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
   if (m == WM_NCCREATE) SetWindowLongPtrA(h, 0, LONG_PTR(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams));
   RuntimeViewWindow* view = dynamic_cast<RuntimeViewWindow*>(paneOfWindow(h));
@@ -188,17 +200,10 @@ LRESULT CALLBACK windowProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-      if (SubPane* p = capturePane()) {
-        p->retain();
-        endTracking();
-        p->mouseUp(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
-        p->release();
-      }
+      endPress(GET_X_LPARAM(lp), GET_Y_LPARAM(lp), false);
       break;
     case WM_SIZING:
       clampToLimits(view, h, wp, reinterpret_cast<RECT*>(lp));
-      break;
-    case WM_ENTERIDLE:
       break;
     default:
       break;
@@ -249,12 +254,7 @@ LRESULT CALLBACK paneProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-      if (SubPane* p = capturePane()) {
-        p->retain();
-        endTracking();
-        p->mouseUp(GET_X_LPARAM(lp) + p->rect.left, GET_Y_LPARAM(lp) + p->rect.top);
-        p->release();
-      }
+      endPress(GET_X_LPARAM(lp), GET_Y_LPARAM(lp), true);
       return DefWindowProcA(h, WM_LBUTTONUP, wp, lp);
     default:
       break;
