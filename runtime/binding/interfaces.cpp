@@ -15,17 +15,17 @@ namespace {
 // null rather than reading past the table.
 constexpr AssertionSite kSlotBeyondRoutines = {kInternalCheck, 131, "interfaceUtil.cpp", 70};
 
-struct MethodSpec {
+struct MethodRow {
   const char* name;
   const char* declaration;  // parameters and result, as the image would declare them
 };
 
-struct InterfaceSpec {
+struct InterfaceRow {
   const char* name;
-  std::initializer_list<MethodSpec> methods;
+  std::initializer_list<MethodRow> methods;
 };
 
-const InterfaceSpec kInterfaces[kInterfaceCount] = {
+const InterfaceRow kInterfaces[kInterfaceCount] = {
     {"StringProvider", {{"getString", "() As String"}}},
     {"StringInterface", {{"setString", "(Str As String)"}}},
     {"ListInterface", {{"BindList", "(data As listDataProvider)"}}},
@@ -144,7 +144,7 @@ void installBindings() {
     ClassRecord* iface = builtinClass(kInterfaces[i].name);
     if (!iface || iface->methods) continue;
     iface->isInterface = 1;
-    for (const MethodSpec& m : kInterfaces[i].methods) {
+    for (const MethodRow& m : kInterfaces[i].methods) {
       addMethod(iface, stringFromText(m.name), nullptr, nullptr);
       MethodRecord* added = iface->methods;
       while (added->next) added = added->next;
