@@ -35,6 +35,18 @@ class NativePanes {
   virtual void focus(void* native) { (void)native; }
   virtual void setText(void* native, const char* text) { (void)native, (void)text; }
   virtual void invalidate(void* native) { (void)native; }
+  // r is in the native window's client coordinates.
+  virtual void invalidateRect(void* native, const Rect16& r) { (void)native, (void)r; }
+  // The cursor in the native window's client coordinates; false when there
+  // is no window or no cursor.
+  virtual bool cursorPosition(void* native, int32_t& x, int32_t& y) { (void)native, x = y = 0; return false; }
+  // Gives a standard control the press that was routed through the tree,
+  // at (x, y) of its own client area.
+  virtual void replayPress(void* native, int32_t x, int32_t y, uint16_t modifiers) {
+    (void)native, (void)x, (void)y, (void)modifiers;
+  }
+  // Brings a top-level window to the front and activates it.
+  virtual void activate(void* native) { (void)native; }
 };
 NativePanes& nativePanes();
 // Returns the previous one; null puts back the one that does nothing.
