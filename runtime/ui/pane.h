@@ -19,7 +19,19 @@
 
 namespace zv {
 
+struct Object;
+class SubPane;
 class WindowPane;
+
+// Attached to a pane by what owns it (a control's event bridge): may narrow
+// where the pane is hit, and receives what is dropped on the pane.  The
+// pane deletes its hook.
+class PaneHook {
+ public:
+  virtual ~PaneHook() = default;
+  virtual Rect16 hitRect(const SubPane* pane, const Rect16& r) const { (void)pane; return r; }
+  virtual void dropObject(SubPane* pane, Object* item) { (void)pane, (void)item; }
+};
 
 // What panes ask of the window system.  Every operation is given the
 // pane's native handle, which may be null.
@@ -103,6 +115,14 @@ class SubPane {
   virtual SubPane* cancelButton() { return nullptr; }
   virtual void press() {}
 
+  virtual void dropObject(Object* item) {
+    if (layoutHook) layoutHook->dropObject(this, item);
+  }
+
+  // Whether a point hits the pane: its rectangle, as its hook narrows it.
+  bool hits(int32_t x, int32_t y) const {
+    return (layoutHook ? layoutHook->hitRect(this, rect) : rect).contains(x, y);
+  }
   // Counted visible only with both its own flag and the tab page's.
   bool isVisible() const { return visible && shown; }
   WindowPane* root();
@@ -114,6 +134,7 @@ class SubPane {
   void unlink();
 
   Rect16 rect;
+  PaneHook* layoutHook = nullptr;
   SubPane* parent = nullptr;
   SubPane* nextSibling = nullptr;
   SubPane* previousSibling = nullptr;
