@@ -144,6 +144,9 @@ int32_t controlMouseYGetter(ControlObject* c, int32_t) {
 
 void* GetControlHWND(ControlObject* c) { return c && c->pane ? c->pane->native : nullptr; }
 
+// The native control stands for the control record of other systems.
+void* controlMacControlHandleGetter(ControlObject* c, int32_t) { return GetControlHWND(c); }
+
 // Plug-ins borrow what they are given: no reference comes with it.
 Object* getControlWindow(ControlObject* c) { return c && c->window ? &c->window->header : nullptr; }
 

@@ -48,6 +48,7 @@ void controlMouseCursorSetter(zv::ControlObject* c, int32_t, zv::Object* cursor)
 int32_t controlMouseXGetter(zv::ControlObject* c, int32_t);
 int32_t controlMouseYGetter(zv::ControlObject* c, int32_t);
 void* GetControlHWND(zv::ControlObject* c);
+void* controlMacControlHandleGetter(zv::ControlObject* c, int32_t);
 zv::Object* getControlWindow(zv::ControlObject* c);
 void PluginGetControlBounds(zv::ControlObject* c, zv::Rect16* bounds);
 

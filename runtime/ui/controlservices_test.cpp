@@ -291,6 +291,7 @@ TEST_F(ControlServices, PlugInsReadBoundsHandleAndWindow) {
   PluginGetControlBounds(c, &r);
   EXPECT_EQ(r, (Rect16{10, 20, 30, 80}));
   EXPECT_EQ(GetControlHWND(c), buttonHandle);
+  EXPECT_EQ(controlMacControlHandleGetter(c, 0), buttonHandle);
   EXPECT_EQ(getControlWindow(c), &w->header);
   EXPECT_EQ(windowWindowPtrGetter(w, 0), windowHandle);
   EXPECT_EQ(GetControlHWND(nullptr), nullptr);
