@@ -103,7 +103,7 @@ TEST_F(ClassList, BindsImageClassesToBuiltinOnesAndPicksTheLastApplicationClass)
   EXPECT_FALSE(RuntimeObjectIsa(w, 99));
   RuntimeUnlockObject(w);
   EXPECT_TRUE(reports.empty());
-  EXPECT_TRUE(debugText.empty());
+  EXPECT_EQ(debugText, "");
 }
 
 TEST_F(ClassList, InterfacesGetDispatchTablesFromTheNearestMethod) {
