@@ -80,7 +80,8 @@ class WinSoundDevice : public SoundDevice {
     if (ds_) return ds_;
     static HMODULE library = LoadLibraryA("dsound.dll");
     if (!library) return nullptr;
-    auto create = reinterpret_cast<DirectSoundCreateFn>(GetProcAddress(library, "DirectSoundCreate"));
+    auto create =
+        reinterpret_cast<DirectSoundCreateFn>(reinterpret_cast<void*>(GetProcAddress(library, "DirectSoundCreate")));
     if (!create || FAILED(create(nullptr, &ds_, nullptr)) || !ds_) {
       ds_ = nullptr;
       return nullptr;

@@ -39,9 +39,11 @@ class SystemDesktop : public Desktop {
     std::vector<ScreenArea> out;
     static HMODULE user = LoadLibraryA("User32");
     if (!user) return out;
-    auto enumerate = reinterpret_cast<EnumMonitorsFn>(GetProcAddress(user, "EnumDisplayMonitors"));
+    auto enumerate =
+        reinterpret_cast<EnumMonitorsFn>(reinterpret_cast<void*>(GetProcAddress(user, "EnumDisplayMonitors")));
     const bool nt = (GetVersion() & 0x80000000u) == 0;
-    auto info = reinterpret_cast<MonitorInfoFn>(GetProcAddress(user, nt ? "GetMonitorInfoW" : "GetMonitorInfoA"));
+    auto info = reinterpret_cast<MonitorInfoFn>(
+        reinterpret_cast<void*>(GetProcAddress(user, nt ? "GetMonitorInfoW" : "GetMonitorInfoA")));
     if (!enumerate || !info) return out;
     MonitorVisit visit{info, &out};
     HDC screen = GetDC(nullptr);

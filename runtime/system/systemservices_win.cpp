@@ -71,7 +71,9 @@ extern "C" uint8_t selectColor(int32_t* color, STRING) {
   cc.rgbResult = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
   cc.lpCustColors = custom;
   cc.Flags = CC_RGBINIT | CC_FULLOPEN;
-  if (!ChooseColorA(&cc)) return false;
+  // Only a positive answer is a choice: a dialog that could not be made
+  // answers -1, which is no colour.
+  if (ChooseColorA(&cc) <= 0) return false;
   *color = int32_t((uint32_t(GetRValue(cc.rgbResult)) << 16) | (uint32_t(GetGValue(cc.rgbResult)) << 8) |
                    GetBValue(cc.rgbResult));
   return true;

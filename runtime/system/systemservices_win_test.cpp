@@ -39,8 +39,9 @@ TEST_F(Desktop, TheFirstScreenIsThePrimaryDisplay) {
   EXPECT_EQ(s->width, GetSystemMetrics(SM_CXSCREEN));
   EXPECT_EQ(s->height, GetSystemMetrics(SM_CYSCREEN));
   EXPECT_GT(s->depth, 0);
-  if (const char* expected = std::getenv("ZV_EXPECT_SCREEN"))
+  if (const char* expected = std::getenv("ZV_EXPECT_SCREEN")) {
     EXPECT_EQ(std::to_string(s->width) + "x" + std::to_string(s->height), expected);
+  }
   zv::unlockObject(&s->header);
   EXPECT_EQ(getScreen(getScreenCount()), nullptr);
 }
@@ -69,6 +70,10 @@ TEST_F(Desktop, FontsCommandLineAndCursors) {
 }
 
 int dialogsSeen;
+
+// Under Wine's null graphics driver no dialog can be made; on a display
+// (ZV_DISPLAY_TESTS set) the dialog must come up and be cancelled.
+int dialogsExpected() { return std::getenv("ZV_DISPLAY_TESTS") ? 1 : 0; }
 BOOL CALLBACK cancelDialog(HWND h, LPARAM) {
   char cls[16] = {};
   GetClassNameA(h, cls, sizeof cls);
@@ -86,7 +91,7 @@ TEST_F(Desktop, ACancelledColourChoiceKeepsTheColour) {
   dialogsSeen = 0;
   EXPECT_FALSE(selectColor(&color, nullptr));
   KillTimer(nullptr, timer);
-  EXPECT_EQ(dialogsSeen, 1);
+  EXPECT_EQ(dialogsSeen, dialogsExpected());
   EXPECT_EQ(color, 0x123456);
 }
 
