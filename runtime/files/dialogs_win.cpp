@@ -1,6 +1,5 @@
-// The open and save dialogs.  Their filters come from the application's file
-// types (filetypes.h); the chosen path becomes a new FolderItem, and a
-// cancelled dialog gives nil.
+// The open and save dialogs on the system's common dialogs.  Their filters
+// come from the application's file types (filetypes.h).
 #include <windows.h>
 #include <commdlg.h>
 
@@ -8,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "files/dialogs.h"
 #include "files/filetypes.h"
-#include "files/folderitem.h"
 #include "system/systemhooks.h"
 #include "text/string.h"
 

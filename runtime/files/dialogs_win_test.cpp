@@ -4,14 +4,10 @@
 
 #include <cstdlib>
 
+#include "files/dialogs.h"
 #include "files/filestest.h"
 #include "files/filetypes.h"
 #include "text/string.h"
-
-extern "C" {
-zv::FolderItem* RuntimeGetOpenFolderItem(zv::STRING types);
-zv::FolderItem* RuntimeGetSaveFolderItem(zv::STRING types, zv::STRING defaultName);
-}
 
 namespace {
 
