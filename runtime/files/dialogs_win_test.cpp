@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "files/dialogs.h"
 #include "files/filestest.h"
 #include "files/filetypes.h"
@@ -15,10 +13,6 @@ using Dialogs = zvtest::FileObjects;
 
 int dialogsSeen;
 
-// Under Wine's null graphics driver no dialog can be made and the services
-// answer nil at once; on a display (ZV_DISPLAY_TESTS set) each dialog must
-// come up and be cancelled.
-int dialogsExpected() { return std::getenv("ZV_DISPLAY_TESTS") ? 1 : 0; }
 
 // Cancels every dialog of this thread as the user would, from a timer that
 // runs inside the dialog's own message loop.
@@ -40,13 +34,13 @@ TEST_F(Dialogs, CancelledDialogsGiveNil) {
   const UINT_PTR timer = SetTimer(nullptr, 0, 100, cancelDialogs);
   dialogsSeen = 0;
   EXPECT_EQ(RuntimeGetOpenFolderItem(types), nullptr);
-  EXPECT_EQ(dialogsSeen, dialogsExpected());
+  EXPECT_EQ(dialogsSeen, 1);
   dialogsSeen = 0;
   EXPECT_EQ(RuntimeGetSaveFolderItem(types, name), nullptr);
-  EXPECT_EQ(dialogsSeen, dialogsExpected());
+  EXPECT_EQ(dialogsSeen, 1);
   dialogsSeen = 0;
   EXPECT_EQ(RuntimeGetOpenFolderItem(nullptr), nullptr);  // no filter at all
-  EXPECT_EQ(dialogsSeen, dialogsExpected());
+  EXPECT_EQ(dialogsSeen, 1);
   KillTimer(nullptr, timer);
   zv::stringUnlock(types);
   zv::stringUnlock(name);

@@ -71,9 +71,6 @@ TEST_F(Desktop, FontsCommandLineAndCursors) {
 
 int dialogsSeen;
 
-// Under Wine's null graphics driver no dialog can be made; on a display
-// (ZV_DISPLAY_TESTS set) the dialog must come up and be cancelled.
-int dialogsExpected() { return std::getenv("ZV_DISPLAY_TESTS") ? 1 : 0; }
 BOOL CALLBACK cancelDialog(HWND h, LPARAM) {
   char cls[16] = {};
   GetClassNameA(h, cls, sizeof cls);
@@ -91,7 +88,7 @@ TEST_F(Desktop, ACancelledColourChoiceKeepsTheColour) {
   dialogsSeen = 0;
   EXPECT_FALSE(selectColor(&color, nullptr));
   KillTimer(nullptr, timer);
-  EXPECT_EQ(dialogsSeen, dialogsExpected());
+  EXPECT_EQ(dialogsSeen, 1);
   EXPECT_EQ(color, 0x123456);
 }
 
