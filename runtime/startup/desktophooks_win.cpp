@@ -9,6 +9,7 @@
 #include "system/systemhooks.h"
 #include "system/systemservices.h"
 #include "ui/runtimeview.h"
+#include "ui/window_win.h"
 
 namespace zv {
 namespace {
@@ -44,6 +45,7 @@ void installDesktop() {
   SystemHooks& h = systemHooks();
   h.openWindows = openWindows;
   h.mdi = [] { return settings().mdi; };
+  h.mdiFrame = [] { return static_cast<void*>(mdiFrameWindow()); };
   h.applicationTitle = [] {
     STRING t = settings().title;
     return std::string(stringCView(t), size_t(stringLength(t)));
