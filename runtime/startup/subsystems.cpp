@@ -6,10 +6,12 @@
 #include "controls/controlclasses.h"
 #include "dbclasses/databaseclasses.h"
 #include "files/fileclasses.h"
+#include "files/folderitem.h"
 #include "graphics/graphicsclasses.h"
 #include "intl/intlclasses.h"
 #include "media/mediaclasses.h"
 #include "objects/builtins.h"
+#include "objects/folderpath.h"
 #include "objects/objectclasses.h"
 #include "system/systemclasses.h"
 #include "ui/uiclasses.h"
@@ -24,6 +26,7 @@ void installBuiltinClasses() {
   installClassTables({objectClasses(), valueClasses(), intlClasses(), graphicsClasses(), commClasses(),
                       fileClasses(), mediaClasses(), bindingClasses(), databaseClasses(), systemClasses(),
                       clipboardClasses(), uiClasses(), controlClasses()});
+  setFolderItemPathHook([](Object* item) { return folderItemPath(reinterpret_cast<FolderItem*>(item)); });
 }
 
 }  // namespace zv
