@@ -95,6 +95,10 @@ extern "C" void RuntimeGraphicsDrawPicture(GraphicsObject* g, PictureObject* pic
 extern "C" void RuntimeGraphicsNextPage(GraphicsObject* g) {
   if (Port* p = portOf(g)) p->nextPage();
 }
+extern "C" void* ZOVAGraphicsDC(GraphicsObject* g) {
+  Port* p = portOf(g);
+  return p && p->surface() ? p->surface()->deviceContext() : nullptr;
+}
 extern "C" void graphicsDrawPolygon(GraphicsObject* g, ArrayRecord* points) { drawPolygon(g, points, false); }
 extern "C" void graphicsFillPolygon(GraphicsObject* g, ArrayRecord* points) { drawPolygon(g, points, true); }
 extern "C" void graphicsDrawStopIcon(GraphicsObject* g, int32_t x, int32_t y) {

@@ -54,6 +54,9 @@ void RuntimeGraphicsNextPage(zv::GraphicsObject* g);
 // second, and so on; element 0 is not read.
 void graphicsDrawPolygon(zv::GraphicsObject* g, zv::ArrayRecord* points);
 void graphicsFillPolygon(zv::GraphicsObject* g, zv::ArrayRecord* points);
+// The device context a plug-in may draw into now (while its control
+// paints, or a picture's or printer's), or null.
+void* ZOVAGraphicsDC(zv::GraphicsObject* g);
 void graphicsDrawStopIcon(zv::GraphicsObject* g, int32_t x, int32_t y);
 void graphicsDrawNoteIcon(zv::GraphicsObject* g, int32_t x, int32_t y);
 void graphicsDrawCautionIcon(zv::GraphicsObject* g, int32_t x, int32_t y);

@@ -1,5 +1,6 @@
 #include "startup/windowing.h"
 
+#include "controls/windowgraphics_win.h"
 #include "startup/eventloop.h"
 #include "ui/window_win.h"
 
@@ -7,6 +8,7 @@ namespace zv {
 
 void installWindowing() {
   installWin32Windows();
+  installGraphicsHooks();
   installUiTraceNames();
   EventLoopHooks& h = eventLoopHooks();
   h.updateWindows = updateWindows;

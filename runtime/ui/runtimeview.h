@@ -80,6 +80,8 @@ struct ViewHooks {
   // A Graphics object drawing into the pane's context, and its release;
   // while none can be made, Paint is not raised.
   Object* (*makeGraphics)(SubPane* pane, void* drawingContext) = nullptr;
+  // Draws a child pane (a canvas) while its drawingContext is set.
+  void (*paintPane)(SubPane* pane) = nullptr;
 };
 ViewHooks& viewHooks();
 
