@@ -10,6 +10,7 @@
 #include "graphics/gdisurface_win.h"
 #include "graphics/graphics.h"
 #include "graphics/pagemapping.h"
+#include "graphics/printing.h"
 
 namespace zv {
 namespace {
