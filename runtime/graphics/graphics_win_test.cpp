@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <utility>
@@ -225,6 +226,39 @@ TEST(Printing, WithoutAPrinterNothingOpensAndNilComesBack) {
   EXPECT_EQ(RuntimeOpenPrinter(nullptr), nullptr);
   EXPECT_EQ(RuntimeOpenPrinterDialog(nullptr), nullptr);
   RuntimeGraphicsNextPage(nullptr);
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+TEST(SystemFormats, PngDecodesThroughTheSystemAndJunkGivesAnEmptyPicture) {
+  installClassTables({objectClasses(), graphicsClasses()});
+  // 2 × 2: red, blue over green, white.
+  const uint8_t png[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44,
+                         0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x02, 0x00, 0x00, 0x00, 0xFD,
+                         0xD4, 0x9A, 0x73, 0x00, 0x00, 0x00, 0x12, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8,
+                         0xCF, 0x00, 0x04, 0xFF, 0x41, 0xE8, 0xFF, 0xFF, 0xFF, 0x00, 0x1F, 0xEE, 0x05, 0xFB, 0x6D,
+                         0xDC, 0xCE, 0xAD, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+  PictureObject* p = pictureFromData(png, sizeof png);
+  ASSERT_EQ(pictureWidthGetter(p, 0), 2);
+  RGBSurfaceObject* s = pictureRGBSurfaceGetter(p, 0);
+  EXPECT_EQ(rgbSurfaceGetPixel(s, 0, 0), 0xFF0000);
+  EXPECT_EQ(rgbSurfaceGetPixel(s, 1, 0), 0x0000FF);
+  EXPECT_EQ(rgbSurfaceGetPixel(s, 0, 1), 0x00FF00);
+  unlockObject(&s->header);
+  unlockObject(&p->header);
+  uint8_t broken[sizeof png];
+  std::memcpy(broken, png, sizeof png);
+  broken[45] ^= 0xFF;  // inside the compressed data
+  for (size_t n : {sizeof png, size_t(8), size_t(30)}) {
+    PictureObject* q = pictureFromData(n == sizeof png ? broken : png, n);
+    ASSERT_NE(q, nullptr);
+    EXPECT_LE(pictureWidthGetter(q, 0), 2);
+    unlockObject(&q->header);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "graphics/dib.h"
+#include "graphics/systemimage.h"
 #include "objects/builtins.h"
 
 namespace zv {
@@ -74,6 +75,9 @@ PictureObject* pictureFromData(const uint8_t* data, size_t size) {
   switch (pictureFormat(data, size)) {
     case PictureFormat::kDib: read = readDib(data, size, decoded); break;
     case PictureFormat::kBmp: read = readBmpFile(data, size, decoded); break;
+    case PictureFormat::kPng:
+    case PictureFormat::kJpeg:
+    case PictureFormat::kGif: read = decodeSystemImage(data, size, decoded); break;
     default: break;
   }
   return read ? pictureOf(decoded) : newPictureObject(0, 0);

@@ -51,7 +51,8 @@ void destroyRGBSurface(Object* o, ClassRecord*);
 // Picture class is missing.
 PictureObject* newPictureObject(int32_t width, int32_t height);
 // A picture of the data in any format read here (a packed DIB, a .bmp
-// file); data in no format read gives a picture with no pixels.
+// file, and where the system decodes them PNG, JPEG and GIF); data in no
+// format read gives a picture with no pixels.
 PictureObject* pictureFromData(const uint8_t* data, size_t size);
 // The pixels, or null for nil or an empty picture.
 PixelImage* pictureImage(PictureObject* p);
