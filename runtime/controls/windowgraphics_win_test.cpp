@@ -154,7 +154,7 @@ TEST_F(WindowGraphics, PaintIsRaisedWithAGraphicsOnTheWindow) {
 
 TEST_F(WindowGraphics, ACachedGraphicsOutlivesItsWindowAndThenDrawsNothing) {
   WindowObject* w = make({60, 40, 300, 440});
-  openWindow(w);
+  ASSERT_NE(openWindow(w), nullptr);
   GraphicsObject* g = windowGraphicsGetter(w, 0);
   ASSERT_NE(g, nullptr);
   GraphicsObject* again = windowGraphicsGetter(w, 0);

@@ -27,16 +27,4 @@ constexpr int32_t colorFromRecord(ColorRecord r) {
   return int32_t((r.green / 256) << 8 | (r.red / 256) << 16 | (r.blue >> 8));
 }
 
-// Components outside 0..255 are clamped, not wrapped into a neighbour.
-int32_t rgbColor(int32_t red, int32_t green, int32_t blue);
-// Hue, saturation and value, and cyan, magenta and yellow, each 0 to 1.
-int32_t hsvColor(double hue, double saturation, double value);
-int32_t cmyColor(double cyan, double magenta, double yellow);
-
 }  // namespace zv
-
-extern "C" {
-int32_t RuntimeRGB(int32_t red, int32_t green, int32_t blue);
-int32_t RuntimeHSV(double hue, double saturation, double value);
-int32_t RuntimeCMY(double cyan, double magenta, double yellow);
-}

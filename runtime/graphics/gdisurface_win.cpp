@@ -221,7 +221,10 @@ void GdiSurface::drawImage(const PixelImage& image, const PortRect& dst, const P
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   SetStretchBltMode(s.dc, COLORONCOLOR);
-  StretchDIBits(s.dc, dst.left, dst.top, dst.right - dst.left, dst.bottom - dst.top, src.left, src.top,
+  // The source rectangle is placed as if the rows ran bottom first, even
+  // for a top-down DIB: its y counts up from the last row.
+  StretchDIBits(s.dc, dst.left, dst.top, dst.right - dst.left, dst.bottom - dst.top, src.left,
+                image.height - src.bottom,
                 src.right - src.left, src.bottom - src.top, image.pixels, &info,
                 DIB_RGB_COLORS, SRCCOPY);
 }
