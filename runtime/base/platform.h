@@ -50,6 +50,12 @@ void debugOutput(const char* text);
 DebugOutputHook setDebugOutputHook(DebugOutputHook hook);
 void writeDebugString(const char* text);  // the platform's half of debugOutput
 
+// What must not outlive the process (state of the desktop, such as a
+// hidden taskbar): endProcess and outOfMemory run these handlers, newest
+// first, each once.  A handler must not allocate.  At most eight.
+void atProcessEnd(void (*handler)());
+void runProcessEndHandlers();
+
 // Tells the user memory ran out and ends the process.
 [[noreturn]] void outOfMemory();
 

@@ -44,9 +44,13 @@ void writeDebugString(const char*) {}  // no debugger listens natively
 
 void outOfMemory() {
   std::fprintf(stderr, "This application has run out of memory and must quit now.\n");
+  runProcessEndHandlers();
   std::_Exit(0);
 }
 
-void endProcess() { std::_Exit(0); }
+void endProcess() {
+  runProcessEndHandlers();
+  std::_Exit(0);
+}
 
 }  // namespace zv::sys

@@ -44,10 +44,12 @@ void writeDebugString(const char* text) { OutputDebugStringA(text); }
 
 void outOfMemory() {
   messageBox(nullptr, "This application has run out of memory and must quit now.", "", MB_OK | MB_ICONSTOP);
+  runProcessEndHandlers();
   ExitProcess(0);
 }
 
 void endProcess() {
+  runProcessEndHandlers();
   ExitProcess(0);
   FatalAppExitA(0, "Gentle Shutdown Failed.  Attempting Forced Shutdown.");
   for (;;) {}

@@ -32,6 +32,7 @@ ClassRecord* makeRecord(const BuiltinClass& row) {
   c->instanceSize = row.instanceSize;
   c->builtIn = 1;
   c->secondFlag = row.secondFlag;
+  c->isInterface = row.isInterface;
   if (row.alternativeName) c->alternativeName = stringFromText(row.alternativeName);
   c->constructor = row.constructor;
   c->destructor = row.destructor;

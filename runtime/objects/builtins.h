@@ -31,6 +31,7 @@ struct BuiltinClass {
   ObjectRoutine destructor = nullptr;
   const char* alternativeName = nullptr;  // the second name images may use
   bool secondFlag = false;
+  bool isInterface = false;
 };
 
 using ClassTable = std::span<const BuiltinClass>;

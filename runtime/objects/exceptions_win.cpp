@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/messagebox.h"
+#include "base/platform.h"
 #include "base/tasks.h"
 #include "objects/builtins.h"
 #include "objects/classlist.h"
@@ -54,7 +55,7 @@ bool readable(uint32_t address, uint32_t size) {
     showMessage(text.c_str());
   }
   destroyExitList();
-  ExitProcess(0);
+  sys::endProcess();
 }
 
 [[noreturn]] void walkAndTransfer(uint32_t frame, Object* x) {

@@ -79,3 +79,7 @@ extern "C" void* FindInterfaceVTableCode(Object* o, int32_t methodNumber, int32_
 }
 
 extern "C" void* GetEventInstance(Object* o, EventDeclaration* e) { return findEventHandler(o, e); }
+
+// Plug-ins built for another processor ask under this name; on this one the
+// calling convention is the same, and so is the answer.
+extern "C" void* GetEventInstancePPC(Object* o, EventDeclaration* e) { return findEventHandler(o, e); }

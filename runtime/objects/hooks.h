@@ -53,4 +53,5 @@ void* RuntimeFindHookCode(zv::Object* o, int32_t eventNumber);
 void* FindVTableCode(zv::Object* o, int32_t index);
 void* FindInterfaceVTableCode(zv::Object* o, int32_t methodNumber, int32_t interfaceClassNumber);
 void* GetEventInstance(zv::Object* o, zv::EventDeclaration* e);
+void* GetEventInstancePPC(zv::Object* o, zv::EventDeclaration* e);
 }

@@ -174,7 +174,7 @@ extern "C" int ApplicationQuit() {
   if (hooks.raiseEndException) hooks.raiseEndException();
   // Nothing caught the end of the application: it ends here.
   destroyExitList();
-  ExitProcess(0);
+  sys::endProcess();
 }
 
 extern "C" void RuntimeBackgroundTask() { backgroundTask(sys::milliseconds()); }

@@ -46,6 +46,11 @@ bool readClassList(uint32_t classList, std::string& error) {
 
 using namespace zv;
 
+extern "C" Object* getAppObject() {
+  lockObject(application);
+  return application;
+}
+
 extern "C" void RuntimeInit(uint32_t classList) {
   const double start = sys::preciseSeconds();
   if (hooks.beforeClasses) hooks.beforeClasses();

@@ -49,5 +49,7 @@ bool readClassList(uint32_t classList, std::string& error);
 }  // namespace zv
 
 extern "C" {
+// The application object, with a reference for the caller.
+zv::Object* getAppObject();
 void RuntimeInit(uint32_t classList);
 }

@@ -92,6 +92,10 @@ TEST_F(ClassList, BindsImageClassesToBuiltinOnesAndPicksTheLastApplicationClass)
   Object* app = applicationObject();
   EXPECT_EQ(app->cls, imageClass(4));
   EXPECT_EQ(findEventHandler(app, events::Application_Open), reinterpret_cast<void*>(appOpen));
+  const int32_t held = app->refCount;
+  EXPECT_EQ(getAppObject(), app);  // App: the caller's own reference
+  EXPECT_EQ(app->refCount, held + 1);
+  RuntimeUnlockObject(app);
   Object* w = RuntimeNewObject(3);
   EXPECT_TRUE(RuntimeObjectIsa(w, 1));
   EXPECT_FALSE(RuntimeObjectIsa(w, 0));
@@ -99,7 +103,7 @@ TEST_F(ClassList, BindsImageClassesToBuiltinOnesAndPicksTheLastApplicationClass)
   EXPECT_FALSE(RuntimeObjectIsa(w, 99));
   RuntimeUnlockObject(w);
   EXPECT_TRUE(reports.empty());
-  EXPECT_TRUE(debugText.empty());
+  EXPECT_EQ(debugText, "");
 }
 
 TEST_F(ClassList, InterfacesGetDispatchTablesFromTheNearestMethod) {

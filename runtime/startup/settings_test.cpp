@@ -80,6 +80,11 @@ TEST(Settings, InstallingMakesTheMessageTableAndADamagedStreamChangesNothing) {
   m = messageByIndex(69);
   EXPECT_STREQ(stringCView(m), "message 69");
   stringUnlock(m);
+
+  // The sample asks for MDI mode; tests after this one start without it.
+  auto plain = test::settingsStream(StoredSettings{});
+  EXPECT_TRUE(installSettings(plain.data(), uint32_t(plain.size())));
+  EXPECT_FALSE(settings().mdi);
 }
 
 TEST(Charset, LanguageCodes) {

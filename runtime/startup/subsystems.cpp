@@ -1,6 +1,8 @@
 #include "startup/subsystems.h"
 
+#include "binding/binders.h"
 #include "binding/bindingclasses.h"
+#include "binding/interfaces.h"
 #include "clipboard/clipboardclasses.h"
 #include "comm/commclasses.h"
 #include "controls/controlclasses.h"
@@ -12,10 +14,23 @@
 #include "objects/builtins.h"
 #include "objects/objectclasses.h"
 #include "system/systemclasses.h"
+#include "ui/pane.h"
 #include "ui/uiclasses.h"
+#include "ui/windowobjects.h"
 #include "values/valueclasses.h"
 
 namespace zv {
+namespace {
+
+// The Enabled property as the binders set it: stored in the control, and
+// applied to its native view once that exists.
+void setControlEnabled(Object* o, bool enabled) {
+  auto* control = reinterpret_cast<ControlObject*>(o);
+  control->enabled = enabled;
+  if (control->pane) control->pane->setEnabled(enabled, true);
+}
+
+}  // namespace
 
 // One installation, so that every super named across tables (the movie
 // player's RectControl, the note player's Control) is linked before anything
@@ -24,6 +39,8 @@ void installBuiltinClasses() {
   installClassTables({objectClasses(), valueClasses(), intlClasses(), graphicsClasses(), commClasses(),
                       fileClasses(), mediaClasses(), bindingClasses(), databaseClasses(), systemClasses(),
                       clipboardClasses(), uiClasses(), controlClasses()});
+  installBindings();
+  setBindingHooks({.setControlEnabled = setControlEnabled});
 }
 
 }  // namespace zv

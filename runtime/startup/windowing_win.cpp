@@ -2,6 +2,7 @@
 
 #include "controls/windowgraphics_win.h"
 #include "startup/eventloop.h"
+#include "startup/runtimeinit.h"
 #include "ui/window_win.h"
 
 namespace zv {
@@ -30,6 +31,12 @@ void installWindowing() {
   h.closeWindow = [](void* hwnd) {
     if (RuntimeViewWindow* v = viewOf(static_cast<HWND>(hwnd))) v->close();
   };
+  h.mdiClient = [] { return static_cast<void*>(mdiClientWindow()); };
+  startupHooks().createMdiFrame = [](STRING title) {
+    eventLoopHooks().mdi = true;
+    createMdiFrame(stringCView(title), {closeForQuit, requestQuit});
+  };
+  startupHooks().finishMdiFrame = finishMdiFrame;
 }
 
 }  // namespace zv

@@ -79,6 +79,7 @@ SubPane::~SubPane() {
   if (helpers != 0) failedAssertion(kDeletingPaneWithHelpers);
   if (captured == this) captured = nullptr;
   while (firstChild) firstChild->unlink();
+  delete layoutHook;
 }
 
 void SubPane::release() {
@@ -109,7 +110,7 @@ SubPane* SubPane::lastChild() const {
 
 SubPane* SubPane::childAt(int32_t x, int32_t y) const {
   for (SubPane* c = lastChild(); c; c = c->previousSibling)
-    if (c->isVisible() && c->rect.contains(x, y)) return c;
+    if (c->isVisible() && c->hits(x, y)) return c;
   return nullptr;
 }
 
@@ -117,7 +118,7 @@ bool SubPane::mouseDown(int32_t, int32_t, uint16_t) { return false; }
 
 bool SubPane::rightMouseDown(int32_t x, int32_t y, uint16_t modifiers) {
   for (SubPane* c = lastChild(); c; c = c->previousSibling)
-    if (c->isVisible() && c->rect.contains(x, y) && c->rightMouseDown(x, y, modifiers)) return true;
+    if (c->isVisible() && c->hits(x, y) && c->rightMouseDown(x, y, modifiers)) return true;
   return false;
 }
 
@@ -126,7 +127,7 @@ void SubPane::mouseUp(int32_t, int32_t) {}
 
 void SubPane::mouseMove(int32_t x, int32_t y) {
   for (SubPane* c = firstChild; c; c = c->nextSibling)
-    if (c->isVisible() && c->rect.contains(x, y)) c->mouseMove(x, y);
+    if (c->isVisible() && c->hits(x, y)) c->mouseMove(x, y);
 }
 
 void SubPane::setBounds(const Rect16& r, bool redraw) {

@@ -19,7 +19,19 @@
 
 namespace zv {
 
+struct Object;
+class SubPane;
 class WindowPane;
+
+// Attached to a pane by what owns it (a control's event bridge): may narrow
+// where the pane is hit, and receives what is dropped on the pane.  The
+// pane deletes its hook.
+class PaneHook {
+ public:
+  virtual ~PaneHook() = default;
+  virtual Rect16 hitRect(const SubPane* pane, const Rect16& r) const { (void)pane; return r; }
+  virtual void dropObject(SubPane* pane, Object* item) { (void)pane, (void)item; }
+};
 
 // What panes ask of the window system.  Every operation is given the
 // pane's native handle, which may be null.
@@ -35,6 +47,18 @@ class NativePanes {
   virtual void focus(void* native) { (void)native; }
   virtual void setText(void* native, const char* text) { (void)native, (void)text; }
   virtual void invalidate(void* native) { (void)native; }
+  // r is in the native window's client coordinates.
+  virtual void invalidateRect(void* native, const Rect16& r) { (void)native, (void)r; }
+  // The cursor in the native window's client coordinates; false when there
+  // is no window or no cursor.
+  virtual bool cursorPosition(void* native, int32_t& x, int32_t& y) { (void)native, x = y = 0; return false; }
+  // Gives a standard control the press that was routed through the tree,
+  // at (x, y) of its own client area.
+  virtual void replayPress(void* native, int32_t x, int32_t y, uint16_t modifiers) {
+    (void)native, (void)x, (void)y, (void)modifiers;
+  }
+  // Brings a top-level window to the front and activates it.
+  virtual void activate(void* native) { (void)native; }
 };
 NativePanes& nativePanes();
 // Returns the previous one; null puts back the one that does nothing.
@@ -91,6 +115,14 @@ class SubPane {
   virtual SubPane* cancelButton() { return nullptr; }
   virtual void press() {}
 
+  virtual void dropObject(Object* item) {
+    if (layoutHook) layoutHook->dropObject(this, item);
+  }
+
+  // Whether a point hits the pane: its rectangle, as its hook narrows it.
+  bool hits(int32_t x, int32_t y) const {
+    return (layoutHook ? layoutHook->hitRect(this, rect) : rect).contains(x, y);
+  }
   // Counted visible only with both its own flag and the tab page's.
   bool isVisible() const { return visible && shown; }
   WindowPane* root();
@@ -102,6 +134,7 @@ class SubPane {
   void unlink();
 
   Rect16 rect;
+  PaneHook* layoutHook = nullptr;
   SubPane* parent = nullptr;
   SubPane* nextSibling = nullptr;
   SubPane* previousSibling = nullptr;

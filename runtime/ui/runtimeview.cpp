@@ -51,12 +51,36 @@ bool isCanvas(const Object* o) {
 }
 
 bool paneHolds(const ControlObject* c, int32_t x, int32_t y) {
-  return c->pane && c->pane->isVisible() && c->pane->rect.contains(x, y);
+  return c->pane && c->pane->isVisible() && c->pane->hits(x, y);
 }
 
 void clearRightButton(void*) { rightButton = false; }
 
 }  // namespace
+
+ControlEventBridge::ControlEventBridge(ControlObject* c) : control(c) { lockObject(&c->header); }
+
+ControlEventBridge::~ControlEventBridge() { unlockObject(&control->header); }
+
+Rect16 ControlEventBridge::hitRect(const SubPane*, const Rect16& r) const {
+  if (!control->canvas) return r;
+  const Rect16& c = reinterpret_cast<const ControlObject*>(control->canvas)->bounds;
+  Rect16 clipped{std::max(r.top, c.top), std::max(r.left, c.left), std::min(r.bottom, c.bottom),
+                 std::min(r.right, c.right)};
+  if (clipped.bottom < clipped.top || clipped.right < clipped.left) return {};
+  return clipped;
+}
+
+void ControlEventBridge::dropObject(SubPane* pane, Object* item) {
+  if (pane != control->pane) {
+    failedAssertion(kBridgeOnOtherControl);
+    return;
+  }
+  void* h = findEventHandler(&control->header, events::Control_DropObject);
+  if (!h || !item) return;
+  traceEvent(&control->header, events::Control_DropObject, "");
+  callImage(h, &control->header, item);
+}
 
 RuntimeViewWindow* firstView() { return views; }
 int32_t viewCount() {
@@ -92,7 +116,7 @@ RuntimeViewWindow::~RuntimeViewWindow() {
 bool RuntimeViewWindow::mouseDown(int32_t x, int32_t y, uint16_t modifiers) {
   if (viewClosing) return false;
   for (SubPane* c = lastChild(); c; c = c->previousSibling)
-    if (c->isVisible() && c->rect.contains(x, y) && c->mouseDown(x, y, modifiers)) return true;
+    if (c->isVisible() && c->hits(x, y) && c->mouseDown(x, y, modifiers)) return true;
   if (viewClosing) return false;
   if (!boolean(raise(&window->header, events::Window_MouseDown, x, y))) return false;
   beginTracking(this);

@@ -65,6 +65,22 @@ class RuntimeViewWindow : public WindowPane {
   bool closeStarted_ = false;
 };
 
+// A control's pane hooked to the control: a drop on the pane raises the
+// control's "DropObject", and a control lying inside a canvas is hit only
+// where the canvas is.  Holds a reference to the control.
+class ControlEventBridge : public PaneHook {
+ public:
+  explicit ControlEventBridge(ControlObject* control);
+  ~ControlEventBridge() override;
+  Rect16 hitRect(const SubPane* pane, const Rect16& r) const override;
+  void dropObject(SubPane* pane, Object* item) override;
+
+  ControlObject* control;
+};
+
+// A bridge reached through another control's pane than its own.
+constexpr AssertionSite kBridgeOnOtherControl = internalCheck("runtimeview", 1363);
+
 RuntimeViewWindow* firstView();
 int32_t viewCount();
 // The topmost modal window that is visible, or null.
@@ -82,6 +98,9 @@ struct ViewHooks {
   Object* (*makeGraphics)(SubPane* pane, void* drawingContext) = nullptr;
   // Draws a child pane (a canvas) while its drawingContext is set.
   void (*paintPane)(SubPane* pane) = nullptr;
+  // Takes the native window to the whole of its screen, or back to the
+  // window's normal bounds.
+  void (*applyFullScreen)(RuntimeViewWindow* view, bool on) = nullptr;
 };
 ViewHooks& viewHooks();
 

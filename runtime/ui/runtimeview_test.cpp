@@ -294,3 +294,44 @@ TEST_F(Views, TheTraceNamesClassObjectEventAndArguments) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+extern "C" uint32_t onDrop(Object* o, Object* item) {
+  heard.push_back(who(o) + (item ? " dropped on" : " dropped nil"));
+  return 0;
+}
+
+std::vector<int> bridgeReports;
+
+TEST_F(Views, AControlsBridgeRaisesItsDropAndKeepsItsHitsInsideItsCanvas) {
+  HANDLE(controlClass, "DropObject", onDrop);
+  ControlObject* canvas = addControl("Canvas1", {0, 0, 100, 100});
+  ControlObject* inner = addControl("Inner", {50, 50, 150, 150});
+  inner->canvas = &canvas->header;
+  const int32_t held = inner->header.refCount;
+  inner->pane->layoutHook = new ControlEventBridge(inner);
+  EXPECT_EQ(inner->header.refCount, held + 1);
+  EXPECT_TRUE(inner->pane->hits(60, 60));
+  EXPECT_FALSE(inner->pane->hits(120, 120));  // its own rectangle, but outside the canvas
+  EXPECT_EQ(view->childAt(60, 60), inner->pane);
+  EXPECT_EQ(view->childAt(120, 120), nullptr);
+
+  Object* item = createObject(builtinClass("Object"));
+  inner->pane->dropObject(item);
+  EXPECT_EQ(heard, (std::vector<std::string>{"Inner dropped on"}));
+
+  // A bridge reached through another control's pane raises nothing.
+  heard.clear();
+  AssertionHook old = setAssertionHook([](int, int, const char*, int line) { bridgeReports.push_back(line); });
+  canvas->pane->layoutHook = new ControlEventBridge(inner);
+  canvas->pane->dropObject(item);
+  setAssertionHook(old);
+  EXPECT_EQ(bridgeReports, (std::vector<int>{1363}));
+  EXPECT_TRUE(heard.empty());
+  unlockObject(item);
+}
+
+}  // namespace
+}  // namespace zv

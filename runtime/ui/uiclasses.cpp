@@ -28,6 +28,10 @@ void destroyControl(Object* o, ClassRecord*) {
   c->mouseCursor = nullptr;
 }
 
+// A window keeps its menu bar unless the image says otherwise: hiding it
+// takes the taskbar away from the whole desktop.
+void constructWindow(Object* o, ClassRecord*) { reinterpret_cast<WindowObject*>(o)->menuBarVisible = 1; }
+
 void constructControl(Object* o, ClassRecord*) { reinterpret_cast<ControlObject*>(o)->index = kNoControlIndex; }
 
 const EventDescriptor kWindowEvents[] = {ZV_WINDOW_EVENTS(ZV_EVENT_DESCRIPTOR)};
@@ -39,7 +43,11 @@ const EventDescriptor kQuitMenuItemEvents[] = {ZV_QUITMENUITEM_EVENTS(ZV_EVENT_D
 // Dialog and Applet declare nothing of their own: they answer to the
 // window's events through their super class.
 const BuiltinClass kClasses[] = {
-    {.name = "Window", .instanceSize = 120, .events = kWindowEvents, .destructor = destroyWindow},
+    {.name = "Window",
+     .instanceSize = 120,
+     .events = kWindowEvents,
+     .constructor = constructWindow,
+     .destructor = destroyWindow},
     {.name = "Dialog", .instanceSize = 120, .super = "Window"},
     {.name = "Applet", .instanceSize = 120, .super = "Window"},
     {.name = "Control",

@@ -7,6 +7,7 @@
 #pragma once
 #include <windows.h>
 
+#include "ui/controlpane.h"
 #include "ui/runtimeview.h"
 
 namespace zv {
@@ -19,6 +20,23 @@ void installWin32Windows();
 // flags, content rectangle from its bounds moved by its Placement, shown
 // when Visible.  Null (after the report) for a Frame that is no kind.
 RuntimeViewWindow* openWindow(WindowObject* w);
+
+// MDI mode: the frame window with its MDI client, made once at start-up;
+// document windows become its children from then on.  Closing the frame
+// asks mayQuit and, when allowed, endLoop.
+struct MdiQuit {
+  bool (*mayQuit)() = nullptr;
+  void (*endLoop)() = nullptr;
+};
+void createMdiFrame(const char* title, MdiQuit quit);
+void finishMdiFrame();
+HWND mdiFrameWindow();
+HWND mdiClientWindow();
+
+// Puts the runtime's procedure in front of a standard control's own (once),
+// and takes it away again; destroying the pane's window does the latter.
+void subclassControl(ControlPane* control);
+void unsubclassControl(ControlPane* control);
 
 // A child pane with a native "ZV_Pane" window.
 SubPane* openPane(SubPane* parent, Rect16 rect);

@@ -1,6 +1,7 @@
 #include "ui/windowservices.h"
 
 #include "objects/object.h"
+#include "ui/menubarhiding.h"
 #include "ui/runtimeview.h"
 
 using namespace zv;
@@ -26,6 +27,11 @@ void setRectField(Rect16& r, int32_t field, int32_t value) {
     case kPosHeight: r.bottom = int16_t(r.top + value); break;
     default: break;
   }
+}
+
+void applyMenuBarVisible(RuntimeViewWindow* view) {
+  if (view->window->menuBarVisible) showMenuBar();
+  else hideMenuBar(view->native);
 }
 
 namespace {
@@ -138,6 +144,29 @@ extern "C" void RuntimeHideWindow(WindowObject* w) { WindowVisibleSetter(w, 0, 0
 // Closing from code asks no CancelClose: the image decided.
 extern "C" void RuntimeCloseWindow(WindowObject* w) {
   if (w && w->view) w->view->close();
+}
+
+extern "C" uint8_t windowFullScreenGetter(WindowObject* w, int32_t) { return w ? w->fullScreen : 0; }
+
+// Only a window with a view goes full screen; building the view applies
+// what construction asked for.
+extern "C" void windowFullScreenSetter(WindowObject* w, int32_t, uint8_t on) {
+  if (!w || !w->view || (w->fullScreen != 0) == (on != 0)) return;
+  w->fullScreen = on != 0;
+  if (on) {
+    w->normalBounds = w->bounds;
+    w->view->normalBounds = w->bounds;
+  }
+  if (viewHooks().applyFullScreen) viewHooks().applyFullScreen(w->view, on != 0);
+  if (!on) w->bounds = w->normalBounds;
+}
+
+extern "C" uint8_t windowMenusVisibleGetter(WindowObject* w, int32_t) { return w ? w->menuBarVisible : 0; }
+
+extern "C" void windowMenusVisibleSetter(WindowObject* w, int32_t, uint8_t visible) {
+  if (!w) return;
+  w->menuBarVisible = visible != 0;
+  if (w->view) applyMenuBarVisible(w->view);
 }
 
 extern "C" Object* controlWindowGetter(ControlObject* c, int32_t) {

@@ -14,6 +14,9 @@ namespace zv {
 enum PositionField : int32_t { kPosLeft = 0, kPosTop = 1, kPosWidth = 2, kPosHeight = 3 };
 
 int32_t rectField(const Rect16& r, int32_t field);
+
+// Hides or shows the menu bar (and the taskbar) as the view's window asks.
+void applyMenuBarVisible(RuntimeViewWindow* view);
 // Left and Top move the rectangle; Width and Height move its right or
 // bottom edge.
 void setRectField(Rect16& r, int32_t field, int32_t value);
@@ -49,6 +52,10 @@ zv::Object* getWindow(int32_t index);
 void RuntimeShowWindow(zv::WindowObject* w);
 void RuntimeHideWindow(zv::WindowObject* w);
 void RuntimeCloseWindow(zv::WindowObject* w);
+uint8_t windowFullScreenGetter(zv::WindowObject* w, int32_t);
+void windowFullScreenSetter(zv::WindowObject* w, int32_t, uint8_t on);
+uint8_t windowMenusVisibleGetter(zv::WindowObject* w, int32_t);
+void windowMenusVisibleSetter(zv::WindowObject* w, int32_t, uint8_t visible);
 zv::Object* controlWindowGetter(zv::ControlObject* c, int32_t);
 int32_t ctlPosGetter(zv::ControlObject* c, int32_t field);
 void ctlPosSetter(zv::ControlObject* c, int32_t field, int32_t value);
