@@ -1,5 +1,6 @@
 #include "startup/windowing.h"
 
+#include "controls/windowgraphics_win.h"
 #include "startup/eventloop.h"
 #include "startup/runtimeinit.h"
 #include "ui/window_win.h"
@@ -8,6 +9,7 @@ namespace zv {
 
 void installWindowing() {
   installWin32Windows();
+  installGraphicsHooks();
   installUiTraceNames();
   EventLoopHooks& h = eventLoopHooks();
   h.updateWindows = updateWindows;
