@@ -398,7 +398,9 @@ TEST_F(EditFields, Screenshot) {
   for (STRING s : {gothic, arial, times}) stringUnlock(s);
   SendMessageA(hwnd(f), EM_SETSEL, 0, 0);
   UpdateWindow(static_cast<HWND>(view->native));
-  for (int i = 0; i < 20; ++i) {
+  // The display draws in its own time: messages are handled until none
+  // has come for a while.
+  while (MsgWaitForMultipleObjects(0, nullptr, FALSE, 500, QS_ALLINPUT) != WAIT_TIMEOUT) {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
   }
