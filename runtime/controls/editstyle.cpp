@@ -1,6 +1,7 @@
 #include "controls/editstyle.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace zv {
@@ -94,9 +95,14 @@ std::string encodeStyleData(CharFormatSource& source) {
     const int32_t end = runEnd(source, i, length, f);
     appendRecord(out, f, std::strncmp(f.face, previousFace, kFaceFieldSize) != 0);
     std::memcpy(previousFace, f.face, kFaceFieldSize);
+    // The rest of the run repeats one record: copied in doubling blocks.
     std::string rest;
     appendRecord(rest, f, false);
-    for (int32_t k = i + 1; k < end; ++k) out += rest;
+    const size_t first = out.size(), total = rest.size() * size_t(end - i - 1);
+    if (total) {
+      out.append(rest);
+      while (out.size() - first < total) out.append(out, first, std::min(out.size() - first, total - (out.size() - first)));
+    }
     i = end;
   }
   return out;
@@ -108,10 +114,19 @@ int32_t decodeStyleData(const uint8_t* data, int32_t size, int32_t textLength, C
   CharFormat current, next;
   copyFaceName(current.face, kStartFace);
   int32_t runStart = 0, i = 0;
+  const uint8_t* previous = nullptr;
+  std::ptrdiff_t previousSize = 0;
   for (; i < textLength; ++i) {
+    // The same bytes as the record before give the same format.
+    if (previous && end - p >= previousSize && std::memcmp(p, previous, size_t(previousSize)) == 0) {
+      p += previousSize;
+      continue;
+    }
     next = current;
     const uint8_t* after = readRecord(p, end, next);
     if (!after) break;
+    previous = p;
+    previousSize = after - p;
     p = after;
     if (i > runStart && !(next == current)) {
       sink.apply(runStart, i, current);
