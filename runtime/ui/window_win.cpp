@@ -354,6 +354,7 @@ LRESULT CALLBACK subclassProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     }
     return 1;
   }
+  if (intptr_t result = 0; control->controlMessage(m, wp, lp, result)) return result;
   switch (m) {
     case WM_SETCURSOR:
       if (LOWORD(lp) == HTCLIENT && control->cursor) {
