@@ -6,6 +6,8 @@
 #include "clipboard/clipboardclasses.h"
 #include "comm/commclasses.h"
 #include "controls/controlclasses.h"
+#include "controls/windowconstruct.h"
+#include "controls/windowproperties.h"
 #include "dbclasses/databaseclasses.h"
 #include "files/fileclasses.h"
 #include "graphics/graphicsclasses.h"
@@ -13,6 +15,7 @@
 #include "media/mediaclasses.h"
 #include "objects/builtins.h"
 #include "objects/objectclasses.h"
+#include "startup/projectitems.h"
 #include "system/systemclasses.h"
 #include "ui/pane.h"
 #include "ui/uiclasses.h"
@@ -39,6 +42,8 @@ void installBuiltinClasses() {
   installClassTables({objectClasses(), valueClasses(), intlClasses(), graphicsClasses(), commClasses(),
                       fileClasses(), mediaClasses(), bindingClasses(), databaseClasses(), systemClasses(),
                       clipboardClasses(), uiClasses(), controlClasses()});
+  installWindowConstruction();
+  propertyHooks().projectObject = projectObject;
   installBindings();
   setBindingHooks({.setControlEnabled = setControlEnabled});
 }
