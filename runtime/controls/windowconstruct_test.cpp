@@ -86,8 +86,6 @@ RuntimeViewWindow* fakeView(WindowObject* w, int32_t kind, int32_t placement) {
   return v;
 }
 
-uint32_t address(void* f) { return uint32_t(reinterpret_cast<uintptr_t>(f)); }
-
 class Construction : public ::testing::Test {
  protected:
   void SetUp() override {
