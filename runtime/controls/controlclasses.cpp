@@ -1,5 +1,7 @@
 #include "controls/controlclasses.h"
 
+#include "controls/canvas.h"
+
 namespace zv {
 
 namespace events {
@@ -37,7 +39,11 @@ const BuiltinClass kClasses[] = {
     {.name = "EditField", .instanceSize = 140, .super = "RectControl", .events = kEditFieldEvents},
     {.name = "Listbox", .instanceSize = 544, .super = "RectControl", .events = kListboxEvents},
     {.name = "PopupMenu", .instanceSize = 124, .super = "RectControl", .events = kPopupMenuEvents},
-    {.name = "Canvas", .instanceSize = 104, .super = "RectControl", .events = kCanvasEvents},
+    {.name = "Canvas",
+     .instanceSize = 104,
+     .super = "RectControl",
+     .events = kCanvasEvents,
+     .destructor = destroyCanvas},
     {.name = "Sys$CheckBoxAction", .instanceSize = 32},
     {.name = "Sys$RadioButtonAction", .instanceSize = 32},
     {.name = "Sys$ListboxAction", .instanceSize = 32},

@@ -128,6 +128,28 @@ bool checkDatabase(Database& db, std::string& report) {
   }
   for (uint32_t p = 0; p < pager.pageCount(); ++p)
     if (!c.seen[p]) c.fault("page " + std::to_string(p) + " belongs to no tree");
+  for (size_t at = kHeaderUnused; at < kHeaderSize; ++at)
+    if (pager.header()[at] != 0) {
+      c.fault("header: byte " + std::to_string(at) + " of the unused part is not zero");
+      break;
+    }
+  // BLOB chains are followed as a reader follows them, once the trees are
+  // known to be sound enough to walk.
+  if (c.faults == 0) {
+    for (const TableDef& t : db.tables()) {
+      RowCursor rows(db, t.name);
+      while (rows.valid() && rows.next()) {
+        for (size_t i = 0; i < t.columns.size(); ++i) {
+          if (t.columns[i].type != kLongChar && t.columns[i].type != kLongBinary) continue;
+          Value v;
+          if (!rows.value(i, v))
+            c.fault("table " + t.name + ": row " + std::to_string(rows.rowId()) + ": the value of " + t.columns[i].name +
+                    " cannot be read");
+        }
+      }
+    }
+    db.clearError();
+  }
   return c.faults == 0;
 }
 

@@ -5,7 +5,8 @@
 // is reached once; trees are no deeper than kMaxDepth and their leaves are of
 // their tree's kind; keys never decrease along a tree; object ids in the
 // catalog, row ids and BLOB ids are below the header's next object id; the
-// schema names only tables that exist.
+// schema names only tables that exist; the header's unused bytes are zero;
+// every BLOB value reads back (its chunks exist and the chain does not loop).
 #pragma once
 #include <string>
 

@@ -258,7 +258,11 @@ bool Database::convert(const Column& c, const std::string& text, Value& v) {
       return true;
     }
     case kTime: {
-      auto parts = split(text, ':');
+      // A date and time ("Y-M-D H:M:S", as the classes write a Date) gives
+      // its time of day.
+      std::string_view t = trim(text);
+      if (const size_t blank = t.rfind(' '); blank != std::string_view::npos) t = t.substr(blank + 1);
+      auto parts = split(t, ':');
       if (parts.size() != 2 && parts.size() != 3) return setError(kInvalidRequest, "Invalid time format");
       v.bytes = storeTriple(toInt16(parts[0]), toInt16(parts[1]), parts.size() == 3 ? toInt16(parts[2]) : 0);
       return true;

@@ -119,7 +119,10 @@ TEST_F(Db, DateTimeAndBooleanTexts) {
   ASSERT_TRUE(db.createTable("t", {{"d", kDate}, {"t", kTime}, {"b", kBoolean}}, {}));
   ASSERT_TRUE(db.insertRow("t", {{"d", " 2001-02-03 10:00"}, {"t", "10:30"}, {"b", "True"}}));
   ASSERT_TRUE(db.insertRow("t", {{"d", "1999-12-31"}, {"t", "1:2:3"}, {"b", "true"}}));
-  EXPECT_EQ(rows("t"), (std::vector<std::string>{"2001-2-3|10:30:0|false", "1999-12-31|1:2:3|true"}));
+  // A date and time, as a Date is written, gives a time column its time of day.
+  ASSERT_TRUE(db.insertRow("t", {{"d", "2024-5-6 7:8:9"}, {"t", "2024-5-6 17:8:9"}}));
+  EXPECT_EQ(rows("t"), (std::vector<std::string>{"2001-2-3|10:30:0|false", "1999-12-31|1:2:3|true",
+                                                 "2024-5-6|17:8:9|NULL"}));
   EXPECT_FALSE(db.insertRow("t", {{"d", "2001/02/03"}}));
   EXPECT_EQ(db.errorMessage(), "Invalid date format");
   EXPECT_FALSE(db.insertRow("t", {{"t", "10"}}));
@@ -576,6 +579,43 @@ TEST_F(Db, BlobIndexThatListsItselfFails) {
   std::string back;
   EXPECT_FALSE(db.readBlob(id, back));
   EXPECT_FALSE(db.deleteBlob(id));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Db, CheckFindsALoopingBlobChainAndAStainedHeader) {
+  people();
+  ASSERT_TRUE(db.insertRow("people", {{"id", "1"}, {"note", std::string(4001, 'n')}}));
+  reopen();
+  std::string report;
+  ASSERT_TRUE(checkDatabase(db, report)) << report;
+  ASSERT_TRUE(db.close());
+
+  // The note is two data chunks and an index chunk listing them as (id,
+  // 4000), (id + 1, 1); the index, drawn last, has id + 2.  Point its first
+  // pair at itself.
+  auto& b = fs.bytes("t.db");
+  const uint8_t pairs[] = {0, 0, 0x0f, 0xa0};
+  size_t at = 0;
+  for (size_t i = 4; i + 12 <= b.size(); ++i)
+    if (std::memcmp(&b[i], pairs, 4) == 0 && zv::be32(&b[i + 4]) == zv::be32(&b[i - 4]) + 1 && zv::be32(&b[i + 8]) == 1)
+      at = i - 4;
+  ASSERT_NE(at, 0u) << "index chunk not found";
+  zv::putBe32(&b[at], zv::be32(&b[at]) + 2);
+  ASSERT_TRUE(db.open("t.db")) << db.errorMessage();
+  report.clear();
+  EXPECT_FALSE(checkDatabase(db, report));
+  EXPECT_NE(report.find("the value of note cannot be read"), std::string::npos) << report;
+  ASSERT_TRUE(db.close());
+
+  zv::putBe32(&b[at], zv::be32(&b[at]) - 2);
+  b[40] = 1;
+  ASSERT_TRUE(db.open("t.db")) << db.errorMessage();
+  report.clear();
+  EXPECT_FALSE(checkDatabase(db, report));
+  EXPECT_EQ(report, "header: byte 40 of the unused part is not zero\n");
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ constexpr uint32_t kAreaSize = kPageSize - kAreaStart;  // 8174
 // Header word offsets.
 constexpr uint32_t kHdrMagic = 0, kHdrVersion = 4, kHdrTransaction = 8, kHdrOpen = 12,
                    kHdrNextId = 16, kHdrCatalogRoot = 20;
+// Bytes from here to the end of the header are written as zero.
+constexpr uint32_t kHeaderUnused = 24;
 
 // Page kinds (word 0 of a page).
 constexpr uint32_t kCatalogLeaf = 0xBEEF0002;

@@ -89,6 +89,8 @@ class Pager {
   }
   void rememberRoot(const std::string& name, uint32_t root) { roots_[name] = root; }
 
+  // The header as read or last written, for the checker.
+  const uint8_t* header() const { return diskHeader_; }
   const std::string& error() const { return error_; }
   // Counts every failure, so a caller can tell a step that failed from one
   // that reached the end.

@@ -1,12 +1,15 @@
 #include "graphics/graphicsclasses.h"
 
+#include "graphics/graphics.h"
+#include "graphics/picture.h"
+
 namespace zv {
 namespace {
 
 const BuiltinClass kClasses[] = {
-    {.name = "Graphics", .instanceSize = 40},
-    {.name = "Picture", .instanceSize = 40},
-    {.name = "RGBSurface", .instanceSize = 48},
+    {.name = "Graphics", .instanceSize = 40, .destructor = destroyGraphics},
+    {.name = "Picture", .instanceSize = 40, .destructor = destroyPicture},
+    {.name = "RGBSurface", .instanceSize = 48, .destructor = destroyRGBSurface},
     {.name = "PrinterSetup", .instanceSize = 204},
     {.name = "StyledTextPrinter", .instanceSize = 44},
 };

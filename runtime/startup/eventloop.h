@@ -14,6 +14,7 @@ struct EventLoopHooks {
   void (*updateWindows)() = nullptr;             // step 1: bounds and visibility
   bool (*mouseCaptured)() = nullptr;             // a pane holds the capture
   void (*trackMouse)() = nullptr;                // step 3: enter, exit, move
+  void (*noteInput)(void* msg) = nullptr;        // every MSG, before anything sees it
   bool (*matchShortcut)(void* msg) = nullptr;    // true if it consumed the MSG
   void* (*mdiClient)() = nullptr;                // the MDI client window
   void (*destroyDeferred)() = nullptr;           // step 4

@@ -40,6 +40,7 @@ bool dispatchOne(MSG& msg) {
     quitFlag = true;
     return false;
   }
+  if (hooks.noteInput) hooks.noteInput(&msg);
   if (hooks.trackMouse) hooks.trackMouse();
   if (consumedBeforeDispatch(&msg)) return true;
   TranslateMessage(&msg);

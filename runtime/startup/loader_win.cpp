@@ -15,6 +15,7 @@
 #include "objects/imagedata.h"
 #include "startup/deferred.h"
 #include "startup/entrytable.h"
+#include "startup/desktophooks.h"
 #include "startup/eventloop.h"
 #include "startup/image.h"
 #include "startup/pluginservices.h"
@@ -256,6 +257,7 @@ bool runImage() {
   installExceptionHandling();
   eventLoopHooks().raiseEndException = raiseEndException;
   installWindowing();
+  installDesktop();
   eventLoopHooks().pollSerialPorts = pollSerialPorts;
   eventLoopHooks().serialPollWait = serialPollWait;
   DWORD old;

@@ -10,14 +10,16 @@
 #include "controls/windowproperties.h"
 #include "dbclasses/databaseclasses.h"
 #include "files/fileclasses.h"
+#include "files/folderitem.h"
 #include "graphics/graphicsclasses.h"
 #include "intl/intlclasses.h"
 #include "media/mediaclasses.h"
 #include "objects/builtins.h"
+#include "objects/folderpath.h"
 #include "objects/objectclasses.h"
 #include "startup/projectitems.h"
 #include "system/systemclasses.h"
-#include "ui/pane.h"
+#include "ui/controlservices.h"
 #include "ui/uiclasses.h"
 #include "ui/windowobjects.h"
 #include "values/valueclasses.h"
@@ -25,12 +27,9 @@
 namespace zv {
 namespace {
 
-// The Enabled property as the binders set it: stored in the control, and
-// applied to its native view once that exists.
+// The Enabled property as the binders set it: the same setter images call.
 void setControlEnabled(Object* o, bool enabled) {
-  auto* control = reinterpret_cast<ControlObject*>(o);
-  control->enabled = enabled;
-  if (control->pane) control->pane->setEnabled(enabled, true);
+  controlEnabledSetter(reinterpret_cast<ControlObject*>(o), 0, enabled);
 }
 
 }  // namespace
@@ -46,6 +45,7 @@ void installBuiltinClasses() {
   propertyHooks().projectObject = projectObject;
   installBindings();
   setBindingHooks({.setControlEnabled = setControlEnabled});
+  setFolderItemPathHook([](Object* item) { return folderItemPath(reinterpret_cast<FolderItem*>(item)); });
 }
 
 }  // namespace zv

@@ -1,6 +1,7 @@
 #include "startup/windowing.h"
 
 #include "controls/windowconstruct.h"
+#include "controls/windowgraphics_win.h"
 #include "startup/eventloop.h"
 #include "startup/runtimeinit.h"
 #include "ui/window_win.h"
@@ -10,6 +11,7 @@ namespace zv {
 
 void installWindowing() {
   installWin32Windows();
+  installGraphicsHooks();
   installUiTraceNames();
   EventLoopHooks& h = eventLoopHooks();
   h.updateWindows = updateWindows;

@@ -96,6 +96,8 @@ struct ViewHooks {
   // A Graphics object drawing into the pane's context, and its release;
   // while none can be made, Paint is not raised.
   Object* (*makeGraphics)(SubPane* pane, void* drawingContext) = nullptr;
+  // Draws a child pane (a canvas) while its drawingContext is set.
+  void (*paintPane)(SubPane* pane) = nullptr;
   // Takes the native window to the whole of its screen, or back to the
   // window's normal bounds.
   void (*applyFullScreen)(RuntimeViewWindow* view, bool on) = nullptr;

@@ -226,9 +226,11 @@ void paintView(HWND h, RuntimeViewWindow* view) {
   if (view && !view->viewClosing && viewHooks().makeGraphics) {
     view->retain();
     drawingPane() = view;
+    view->drawingContext = dc;
     Object* g = viewHooks().makeGraphics(view, dc);
     view->paint(g);
     unlockObject(g);
+    view->drawingContext = nullptr;
     drawingPane() = nullptr;
     view->release();
   }
@@ -515,7 +517,14 @@ LRESULT CALLBACK paneProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
   switch (m) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
-      BeginPaint(h, &ps);
+      HDC dc = BeginPaint(h, &ps);
+      if (viewHooks().paintPane && !pane->closing) {
+        pane->retain();
+        pane->drawingContext = dc;
+        viewHooks().paintPane(pane);
+        pane->drawingContext = nullptr;
+        pane->release();
+      }
       EndPaint(h, &ps);
       return 0;
     }

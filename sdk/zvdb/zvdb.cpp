@@ -9,6 +9,8 @@
 //   zvdb sql FILE STATEMENT     run one statement; a SELECT prints a line of
 //                               field names, then its rows; an error prints
 //                               its code and message and exits 1
+//   zvdb sql FILE < LINES       run each line of standard input as one
+//                               statement; exits 1 if any of them failed
 //
 // In dumped and loaded text a field "\N" is NULL, and "\t", "\n", "\r" and
 // "\\" stand for a tab, line feed, carriage return and backslash.  A BLOB is
@@ -41,7 +43,7 @@ int usage() {
                "       zvdb dump FILE [TABLE]\n"
                "       zvdb create FILE [TABLE COLUMN:TYPE[:key][:notnull]...]\n"
                "       zvdb load FILE TABLE < rows.tsv\n"
-               "       zvdb sql FILE STATEMENT\n"
+               "       zvdb sql FILE [STATEMENT]   (without one: a statement per line of input)\n"
                "types: smallint integer varchar float double date time boolean longvarchar longvarbinary\n");
   return 2;
 }
@@ -219,13 +221,13 @@ int load(const std::string& path, const std::string& table) {
   return 0;
 }
 
-int sql(const std::string& path, const std::string& statement) {
-  Database db;
-  if (!db.open(path)) return failed(db, path);
+// One statement against the open file: committed when it succeeds, rolled
+// back (with its code and message on stderr) when it fails.
+bool runStatement(Database& db, const std::string& statement) {
   auto sqlFailed = [&] {
     std::fprintf(stderr, "zvdb: %d %s\n", db.errorCode(), db.errorMessage().c_str());
     db.rollback();
-    return 1;
+    return false;
   };
   if (Tokenizer(statement).next().is("select")) {
     auto rows = select(db, statement);
@@ -246,7 +248,33 @@ int sql(const std::string& path, const std::string& statement) {
   } else if (!execute(db, statement)) {
     return sqlFailed();
   }
+  if (!db.commit()) return sqlFailed();
+  return true;
+}
+
+int sql(const std::string& path, const std::string& statement) {
+  Database db;
+  if (!db.open(path)) return failed(db, path);
+  if (!runStatement(db, statement)) return 1;
   return db.close() ? 0 : failed(db, path);
+}
+
+// Statements from standard input, one a line, as a shell reads a script: a
+// failing statement is reported and the next one runs; the exit status
+// tells whether any failed.
+int sqlLines(const std::string& path) {
+  Database db;
+  if (!db.open(path)) return failed(db, path);
+  bool allRan = true;
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find_first_not_of(" \t") == std::string::npos) continue;
+    std::fflush(stdout);
+    if (!runStatement(db, line)) allRan = false;
+  }
+  if (!db.close()) return failed(db, path);
+  return allRan ? 0 : 1;
 }
 
 }  // namespace
@@ -259,5 +287,6 @@ int main(int argc, char** argv) {
   if (cmd == "create") return create(path, argc - 3, argv + 3);
   if (cmd == "load" && argc == 4) return load(path, argv[3]);
   if (cmd == "sql" && argc == 4) return sql(path, argv[3]);
+  if (cmd == "sql" && argc == 3) return sqlLines(path);
   return usage();
 }

@@ -48,3 +48,13 @@ grep -q "^zvdb: 2005 " err.txt
 "$zvdb" sql s.db "select name from [pets list]" > out.tsv
 printf 'name\nRex\nx\n' > want.tsv
 cmp out.tsv want.tsv
+# sql without a statement: one per line of standard input; a failing line is
+# reported, the lines after it still run, and the exit status is 1.
+if printf 'create table lines (k integer, primary key (k))\ninsert into lines (k) values (1)\n\ninsert into lines (k) values (1)\ninsert into lines (k) values (2)\nselect k from lines\n' \
+    | "$zvdb" sql s.db > out.tsv 2> err.txt; then echo "failed line not reported"; exit 1; fi
+grep -q "^zvdb: 2005 " err.txt
+printf 'k\n1\n2\n' > want.tsv
+cmp out.tsv want.tsv
+printf 'select k from lines where k > 1\n' | "$zvdb" sql s.db > out.tsv
+printf 'k\n2\n' > want.tsv
+cmp out.tsv want.tsv
