@@ -6,6 +6,8 @@
 #include "clipboard/clipboardclasses.h"
 #include "comm/commclasses.h"
 #include "controls/controlclasses.h"
+#include "controls/windowconstruct.h"
+#include "controls/windowproperties.h"
 #include "dbclasses/databaseclasses.h"
 #include "files/fileclasses.h"
 #include "files/folderitem.h"
@@ -15,6 +17,7 @@
 #include "objects/builtins.h"
 #include "objects/folderpath.h"
 #include "objects/objectclasses.h"
+#include "startup/projectitems.h"
 #include "system/systemclasses.h"
 #include "ui/controlservices.h"
 #include "ui/uiclasses.h"
@@ -38,6 +41,8 @@ void installBuiltinClasses() {
   installClassTables({objectClasses(), valueClasses(), intlClasses(), graphicsClasses(), commClasses(),
                       fileClasses(), mediaClasses(), bindingClasses(), databaseClasses(), systemClasses(),
                       clipboardClasses(), uiClasses(), controlClasses()});
+  installWindowConstruction();
+  propertyHooks().projectObject = projectObject;
   installBindings();
   setBindingHooks({.setControlEnabled = setControlEnabled});
   setFolderItemPathHook([](Object* item) { return folderItemPath(reinterpret_cast<FolderItem*>(item)); });

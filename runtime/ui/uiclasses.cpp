@@ -10,8 +10,11 @@ ZV_UI_EVENTS(ZV_DEFINE_EVENT)
 
 namespace {
 
+WindowObjectHooks objectHooks;
+
 // What a window or control holds is its own: titles, names, help texts,
-// the cursor, the backdrop and the control collection go with it.
+// the cursor, the backdrop, the control collection and the control
+// templates go with it.
 void destroyWindow(Object* o, ClassRecord*) {
   auto* w = reinterpret_cast<WindowObject*>(o);
   for (STRING* s : {&w->title, &w->balloonHelp, &w->floaterProcess}) stringAssign(*s, nullptr);
@@ -19,6 +22,9 @@ void destroyWindow(Object* o, ClassRecord*) {
     unlockObject(*held);
     *held = nullptr;
   }
+  if (w->controlTemplates && windowObjectHooks().releaseControlTemplates)
+    windowObjectHooks().releaseControlTemplates(w->controlTemplates);
+  w->controlTemplates = nullptr;
 }
 
 void destroyControl(Object* o, ClassRecord*) {
@@ -64,5 +70,7 @@ const BuiltinClass kClasses[] = {
 }  // namespace
 
 ClassTable uiClasses() { return kClasses; }
+
+WindowObjectHooks& windowObjectHooks() { return objectHooks; }
 
 }  // namespace zv

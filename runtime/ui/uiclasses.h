@@ -53,4 +53,11 @@ ZV_UI_EVENTS(ZV_DECLARE_EVENT)
 
 ClassTable uiClasses();
 
+// A window's control templates are made, read and freed by window
+// construction, which lives above this layer.
+struct WindowObjectHooks {
+  void (*releaseControlTemplates)(void* templates) = nullptr;
+};
+WindowObjectHooks& windowObjectHooks();
+
 }  // namespace zv

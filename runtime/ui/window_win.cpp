@@ -648,12 +648,14 @@ HWND openMdiChild(RuntimeViewWindow* view, const WindowKindStyle& kind, const Re
 
 }  // namespace
 
-RuntimeViewWindow* openWindow(WindowObject* w) {
+RuntimeViewWindow* openWindow(WindowObject* w) { return openWindow(w, w->frame, w->placement); }
+
+RuntimeViewWindow* openWindow(WindowObject* w, int32_t kindCode, int32_t placement) {
   WindowKindStyle kind;
-  if (!windowKindStyle(w->frame, w->closeBox, w->growIcon, w->zoomIcon, kind)) return nullptr;
+  if (!windowKindStyle(kindCode, w->closeBox, w->growIcon, w->zoomIcon, kind)) return nullptr;
   Rect16 content = w->bounds;
-  placeContent(content, w->placement, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-  auto* view = new RuntimeViewWindow(w, content, w->frame, kind.modal);
+  placeContent(content, placement, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  auto* view = new RuntimeViewWindow(w, content, kindCode, kind.modal);
   view->rect = {0, 0, int16_t(content.height()), int16_t(content.width())};
   if (mdiClient && kind.document) {
     view->native = openMdiChild(view, kind, content);
