@@ -1,7 +1,10 @@
 #include "startup/windowing.h"
 
 #include "startup/eventloop.h"
+#include "objects/classlist.h"
 #include "startup/runtimeinit.h"
+#include "ui/menubar.h"
+#include "ui/menubar_win.h"
 #include "ui/window_win.h"
 
 namespace zv {
@@ -35,6 +38,14 @@ void installWindowing() {
     createMdiFrame(stringCView(title), {closeForQuit, requestQuit});
   };
   startupHooks().finishMdiFrame = finishMdiFrame;
+  installWin32Menus();
+  startupHooks().buildMenuBar = [](const uint8_t* description, uint32_t length) {
+    buildMenuBar(description, length, imageClass);
+  };
+  MenuHooks& menus = menuHooks();
+  menus.application = applicationObject;
+  menus.quitRequest = closeForQuit;
+  menus.endLoop = requestQuit;
 }
 
 }  // namespace zv
