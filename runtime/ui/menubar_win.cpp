@@ -7,10 +7,10 @@ namespace zv {
 
 namespace {
 
-// The window that carries the bar outside MDI mode; once it closes, no
-// later window takes the bar.
+// The window that carries the bar outside MDI mode.  When it closes, the
+// next document window takes the bar, so that an application whose first
+// window is gone still has its menus (and its Quit).
 RuntimeViewWindow* barWindow;
-bool barWindowChosen;
 
 // The document kinds, the only ones that carry the bar.
 constexpr int32_t kDocumentKind = 0, kSecondDocumentKind = 8;
@@ -100,14 +100,15 @@ void installWin32Menus() {
 }
 
 bool takesMenuBar(int32_t kind) {
-  return !barWindowChosen && !mdiClientWindow() && (kind == kDocumentKind || kind == kSecondDocumentKind);
+  return !barWindow && !mdiClientWindow() && (kind == kDocumentKind || kind == kSecondDocumentKind);
 }
 
 HMENU currentMenuBar() { return menuBar() ? asMenu(menuBar()->native) : nullptr; }
 
 void menuBarWindowOpened(RuntimeViewWindow* view) {
-  barWindowChosen = true;
   barWindow = view;
+  // Whoever installed what, the record must go with the window.
+  viewHooks().detachMenu = detachMenu;
 }
 
 }  // namespace zv

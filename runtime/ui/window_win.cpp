@@ -660,20 +660,27 @@ RuntimeViewWindow* openWindow(WindowObject* w) {
     return view;
   }
   const bool carriesBar = takesMenuBar(w->frame);
-  HMENU menu = carriesBar ? currentMenuBar() : nullptr;
   RECT outer = {content.left, content.top, content.right, content.bottom};
-  AdjustWindowRectEx(&outer, kind.style, menu != nullptr, kind.exStyle);
+  AdjustWindowRectEx(&outer, kind.style, FALSE, kind.exStyle);
   HWND owner = nullptr;
   if (kind.exStyle & kWS_EX_TOOLWINDOW) {
     if (RuntimeViewWindow* modal = visibleModalWindow()) owner = static_cast<HWND>(modal->native);
     else owner = mdiFrame;
   }
   HWND h = CreateWindowExA(kind.exStyle, kWindowClass, stringCView(w->title), kind.style, outer.left, outer.top,
-                           outer.right - outer.left, outer.bottom - outer.top, owner, menu,
+                           outer.right - outer.left, outer.bottom - outer.top, owner, nullptr,
                            static_cast<HINSTANCE>(instanceHandle() ? instanceHandle() : GetModuleHandleA(nullptr)),
                            static_cast<WindowPane*>(view));
   view->native = h;
-  if (carriesBar) menuBarWindowOpened(view);
+  // The bar goes on once the window exists (Wine refuses some windows made
+  // with a menu), and the frame grows by it so the client keeps its bounds.
+  if (carriesBar) {
+    menuBarWindowOpened(view);
+    if (HMENU bar = currentMenuBar()) {
+      SetMenu(h, bar);
+      placeClient(h, content);
+    }
+  }
   view->visible = false;
   if (w->visible) view->setVisible(true);
   return view;
