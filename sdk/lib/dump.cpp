@@ -13,6 +13,7 @@
 #include "startup/projectitems.h"
 #include "startup/services.h"
 #include "startup/settings.h"
+#include "ui/menudescription.h"
 
 namespace zv::sdk {
 
@@ -90,6 +91,36 @@ std::string describeSettings(const ProjectItem& item) {
   return ": language " + std::to_string(s.languageCode) + ", " + std::to_string(s.fileTypes.size()) +
          " file types, " + std::to_string(s.messages.size()) + " messages, " + (s.mdi ? "MDI" : "not MDI") +
          ", title \"" + s.title + "\"";
+}
+
+// The menus as an outline: each menu's title, then its items indented,
+// submenus one step further; placeholders and kind-1 entries are marked.
+void describeMenuEntries(const std::vector<MenuEntry>& entries, int depth, std::string& lines) {
+  for (const MenuEntry& e : entries) {
+    lines += std::string(size_t(4 + 2 * depth), ' ');
+    if (e.kind == kMenuEntryPlaceholder) {
+      lines += "(end)\n";
+      continue;
+    }
+    lines += "\"" + e.text + "\"";
+    if (!e.name.empty()) lines += " " + e.name;
+    if (e.index != kNoMenuIndex) lines += "(" + std::to_string(e.index) + ")";
+    if (!e.commandKey.empty()) lines += " key \"" + e.commandKey + "\"";
+    lines += " class " + std::to_string(e.classIndex);
+    if (e.kind == kMenuEntryNotMade) lines += " (not made)";
+    else if (e.kind != kMenuEntryOrdinary) lines += " (kind " + std::to_string(e.kind) + ")";
+    lines += "\n";
+    if (e.hasSubmenu || depth == 0) describeMenuEntries(e.items, depth + 1, lines);
+  }
+}
+
+std::string describeMenuBar(const ProjectItem& item) {
+  MenuBarDescription bar;
+  std::string error;
+  if (!readMenuBarDescription(item.data, item.length, bar, error)) return ": the menu bar " + error + "\n";
+  std::string lines = ": " + std::to_string(bar.menus.size()) + " entries\n";
+  describeMenuEntries(bar.menus, 0, lines);
+  return lines;
 }
 
 const char* itemKind(uint32_t kind) {
@@ -188,7 +219,8 @@ void dumpClassList(Out& out, const DataReader& data, uint32_t codeLength, uint32
       lines += ": " + error;
     else if (it.kind == ZV_ITEM_SETTINGS && read == ItemRead::kRead)
       lines += describeSettings(it);
-    lines += "\n";
+    if (it.kind == ZV_ITEM_MENU_BAR && read == ItemRead::kRead) lines += describeMenuBar(it);
+    else lines += "\n";
   }
   out("project items: %u", items);
   for (auto& [kind, n] : byKind) out(", %s %u", itemKind(kind), n);
