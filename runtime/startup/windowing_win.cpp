@@ -3,7 +3,10 @@
 #include "controls/windowconstruct.h"
 #include "controls/windowgraphics_win.h"
 #include "startup/eventloop.h"
+#include "objects/classlist.h"
 #include "startup/runtimeinit.h"
+#include "ui/menubar.h"
+#include "ui/menubar_win.h"
 #include "ui/window_win.h"
 #include "ui/windowservices.h"
 
@@ -40,6 +43,14 @@ void installWindowing() {
   };
   startupHooks().finishMdiFrame = finishMdiFrame;
   constructionHooks().openView = [](WindowObject* w, int32_t kind, int32_t placement) { return openWindow(w, kind, placement); };
+  installWin32Menus();
+  startupHooks().buildMenuBar = [](const uint8_t* description, uint32_t length) {
+    buildMenuBar(description, length, imageClass);
+  };
+  MenuHooks& menus = menuHooks();
+  menus.application = applicationObject;
+  menus.quitRequest = closeForQuit;
+  menus.endLoop = requestQuit;
 }
 
 }  // namespace zv

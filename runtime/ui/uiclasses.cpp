@@ -1,5 +1,7 @@
 #include "ui/uiclasses.h"
 
+#include "ui/contextualmenu.h"
+#include "ui/menubar.h"
 #include "ui/windowobjects.h"
 
 namespace zv {
@@ -44,6 +46,7 @@ const EventDescriptor kWindowEvents[] = {ZV_WINDOW_EVENTS(ZV_EVENT_DESCRIPTOR)};
 const EventDescriptor kControlEvents[] = {ZV_CONTROL_EVENTS(ZV_EVENT_DESCRIPTOR)};
 const EventDescriptor kRectControlEvents[] = {ZV_RECTCONTROL_EVENTS(ZV_EVENT_DESCRIPTOR)};
 const EventDescriptor kContextualMenuEvents[] = {ZV_CONTEXTUALMENU_EVENTS(ZV_EVENT_DESCRIPTOR)};
+const EventDescriptor kMenuItemEvents[] = {ZV_MENUITEM_EVENTS(ZV_EVENT_DESCRIPTOR)};
 const EventDescriptor kQuitMenuItemEvents[] = {ZV_QUITMENUITEM_EVENTS(ZV_EVENT_DESCRIPTOR)};
 
 // Dialog and Applet declare nothing of their own: they answer to the
@@ -62,8 +65,12 @@ const BuiltinClass kClasses[] = {
      .constructor = constructControl,
      .destructor = destroyControl},
     {.name = "RectControl", .instanceSize = 92, .super = "Control", .events = kRectControlEvents},
-    {.name = "ContextualMenu", .instanceSize = 100, .super = "Control", .events = kContextualMenuEvents},
-    {.name = "MenuItem", .instanceSize = 72},
+    {.name = "ContextualMenu",
+     .instanceSize = 100,
+     .super = "Control",
+     .events = kContextualMenuEvents,
+     .destructor = destroyContextualMenu},
+    {.name = "MenuItem", .instanceSize = 72, .events = kMenuItemEvents, .destructor = destroyMenuItem},
     {.name = "QuitMenuItem", .instanceSize = 72, .super = "MenuItem", .events = kQuitMenuItemEvents},
 };
 
