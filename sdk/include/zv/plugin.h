@@ -10,7 +10,7 @@
  * service's name (letter case ignored) and returns its routine, or 0 when the
  * runtime has no service of that name.  Services are cdecl.  During the call
  * the plug-in registers what it adds: first its interface version, then its
- * methods, classes and their members.  A library without ZOVAPluginMain, or
+ * methods, classes, controls and their members.  A library without ZOVAPluginMain, or
  * one that does not load, is skipped without a message.
  *
  *   typedef void (*RegisterVersion)(int);
