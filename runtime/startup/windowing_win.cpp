@@ -1,5 +1,6 @@
 #include "startup/windowing.h"
 
+#include "controls/plugincontrol.h"
 #include "controls/windowconstruct.h"
 #include "controls/windowgraphics_win.h"
 #include "startup/eventloop.h"
@@ -15,6 +16,7 @@ namespace zv {
 void installWindowing() {
   installWin32Windows();
   installGraphicsHooks();
+  installPluginPanes();
   installUiTraceNames();
   EventLoopHooks& h = eventLoopHooks();
   h.updateWindows = updateWindows;

@@ -700,11 +700,16 @@ RuntimeViewWindow* openWindow(WindowObject* w, int32_t kindCode, int32_t placeme
 
 SubPane* openPane(SubPane* parent, Rect16 r) {
   auto* pane = new SubPane(parent, 0, r);
-  WindowPane* top = parent->root();
+  openPaneWindow(pane);
+  return pane;
+}
+
+void openPaneWindow(SubPane* pane) {
+  WindowPane* top = pane->root();
   HWND host = top ? static_cast<HWND>(top->native) : nullptr;
+  const Rect16& r = pane->rect;
   pane->native = CreateWindowExA(0, kPaneClass, "", WS_CHILD | WS_VISIBLE, r.left, r.top, r.width(), r.height(), host,
                                  nullptr, GetModuleHandleA(nullptr), pane);
-  return pane;
 }
 
 void updateWindows() {

@@ -43,6 +43,8 @@ void unsubclassControl(ControlPane* control);
 
 // A child pane with a native "ZV_Pane" window.
 SubPane* openPane(SubPane* parent, Rect16 rect);
+// Gives a pane made elsewhere its "ZV_Pane" window, in its window's.
+void openPaneWindow(SubPane* pane);
 
 // The event loop's steps that belong to windows.
 void updateWindows();
