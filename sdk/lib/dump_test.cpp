@@ -175,7 +175,7 @@ TEST(Dump, MenuBarAsTheRuntimeReadsIt) {
   bar.menus = {file, end};
   std::vector<uint8_t> stream = writeMenuBarDescription(bar);
   const std::string text = dump(menuBarImage(stream));
-  EXPECT_NE(text.find("  item 1: menu bar\n    item \"File\" class 0\n      item \"Quit\" class 3 name \"FileQuit\" key \"Q\"\n"),
+  EXPECT_NE(text.find("  item 1: menu bar\n    menubar\n    item \"File\" class 0\n      item \"Quit\" class 3 name \"FileQuit\" key \"Q\"\n"),
             std::string::npos)
       << text;
   stream.pop_back();
