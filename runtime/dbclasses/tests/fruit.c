@@ -27,7 +27,7 @@ ZV_LITERAL(cId, "id");
 ZV_LITERAL(cName, "name");
 ZV_LITERAL(renamed, "O'Hare pear");
 
-zv_word const ZvClassList[] = {ZV_W(0)};
+zv_word const ZvClassList[] = {ZV_W(0), ZV_W(0)};
 
 void ZvMain(void) {
   Win32InstallPlugins(ZvPlugins);
