@@ -87,7 +87,14 @@ function(zv_image name)
     get_filename_component(base ${src} NAME)
     get_filename_component(ext ${src} LAST_EXT)
     set(obj ${dir}/${base}.o)
-    if(ext STREQUAL ".s")
+    if(ext STREQUAL ".form")
+      # A window or menu-bar form, at the symbol of its file's name.
+      get_filename_component(stem ${src} NAME_WE)
+      add_custom_command(OUTPUT ${obj}
+        COMMAND ${tools}/zvform ${abs} -o ${dir}/${base}.s --symbol ${stem}
+        COMMAND ${ZV_IMAGE_AS} -o ${obj} ${dir}/${base}.s
+        DEPENDS ${abs} ${tools}/zvform VERBATIM)
+    elseif(ext STREQUAL ".s")
       add_custom_command(OUTPUT ${obj}
         COMMAND ${ZV_IMAGE_AS} -I ${ZV_ROOT}/sdk/include -o ${obj} ${abs}
         DEPENDS ${abs} ${ZV_ROOT}/sdk/include/zv/image.s VERBATIM)

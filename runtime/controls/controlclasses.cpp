@@ -1,6 +1,7 @@
 #include "controls/controlclasses.h"
 
 #include "controls/canvas.h"
+#include "controls/editfield.h"
 
 namespace zv {
 
@@ -36,7 +37,12 @@ const BuiltinClass kClasses[] = {
     {.name = "Oval", .instanceSize = 104, .super = "RectControl"},
     {.name = "RoundRectangle", .instanceSize = 108, .super = "RectControl"},
     {.name = "Line", .instanceSize = 116, .super = "Control"},
-    {.name = "EditField", .instanceSize = 140, .super = "RectControl", .events = kEditFieldEvents},
+    {.name = "EditField",
+     .instanceSize = 140,
+     .super = "RectControl",
+     .events = kEditFieldEvents,
+     .constructor = constructEditField,
+     .destructor = destroyEditField},
     {.name = "Listbox", .instanceSize = 544, .super = "RectControl", .events = kListboxEvents},
     {.name = "PopupMenu", .instanceSize = 124, .super = "RectControl", .events = kPopupMenuEvents},
     {.name = "Canvas",

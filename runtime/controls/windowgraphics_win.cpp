@@ -3,6 +3,7 @@
 #include <map>
 
 #include "controls/canvas.h"
+#include "controls/plugincontrol.h"
 #include "graphics/picture.h"
 #include "ui/runtimeview.h"
 
@@ -72,7 +73,9 @@ Object* makePaintGraphics(SubPane* pane, void*) {
 
 void installGraphicsHooks() {
   viewHooks().makeGraphics = makePaintGraphics;
-  viewHooks().paintPane = paintCanvasPane;
+  viewHooks().paintPane = [](SubPane* pane) {
+    if (!paintPluginPane(pane)) paintCanvasPane(pane);
+  };
 }
 
 }  // namespace zv

@@ -2,6 +2,7 @@
 
 #include "graphics/graphics.h"
 #include "graphics/picture.h"
+#include "graphics/printersetup.h"
 
 namespace zv {
 namespace {
@@ -10,7 +11,7 @@ const BuiltinClass kClasses[] = {
     {.name = "Graphics", .instanceSize = 40, .destructor = destroyGraphics},
     {.name = "Picture", .instanceSize = 40, .destructor = destroyPicture},
     {.name = "RGBSurface", .instanceSize = 48, .destructor = destroyRGBSurface},
-    {.name = "PrinterSetup", .instanceSize = 204},
+    {.name = "PrinterSetup", .instanceSize = 204, .constructor = constructPrinterSetup, .destructor = destroyPrinterSetup},
     {.name = "StyledTextPrinter", .instanceSize = 44},
 };
 

@@ -14,6 +14,7 @@ struct DeviceMetrics {
   int32_t physicalWidth, physicalHeight;    // the whole sheet
   int32_t printableWidth, printableHeight;  // what it can print on
   int32_t dotsPerInchX, dotsPerInchY;
+  int32_t printableLeft = 0, printableTop = 0;  // where the printable area starts on the sheet
 };
 
 struct PageMapping {

@@ -1,6 +1,7 @@
 // Printing: a printer's device context behind a Graphics.  The document is
 // started when the Graphics is made and ended when it is released; each
-// page is mapped so that one unit is one point.
+// page is mapped so that one unit is one dot at the setup's resolution, a
+// point when there is no setup.
 //
 // Without a default printer nothing is shown and no Graphics is made, so a
 // machine with no printer (a test machine, Wine) answers nil at once
@@ -10,19 +11,19 @@
 #include "graphics/gdisurface_win.h"
 #include "graphics/graphics.h"
 #include "graphics/pagemapping.h"
+#include "graphics/printerdevice_win.h"
+#include "graphics/printersetup.h"
 #include "graphics/printing.h"
 
 namespace zv {
 namespace {
 
-DeviceMetrics metricsOf(HDC dc) {
-  return {GetDeviceCaps(dc, PHYSICALWIDTH), GetDeviceCaps(dc, PHYSICALHEIGHT), GetDeviceCaps(dc, HORZRES),
-          GetDeviceCaps(dc, VERTRES),       GetDeviceCaps(dc, LOGPIXELSX),     GetDeviceCaps(dc, LOGPIXELSY)};
-}
-
 class PrinterSurface : public DcSurface {
  public:
-  explicit PrinterSurface(HDC dc) : DcSurface(dc, 0, 0) { mapPage(); }
+  PrinterSurface(HDC dc, int32_t horizontalResolution, int32_t verticalResolution)
+      : DcSurface(dc, 0, 0), horizontalResolution_(horizontalResolution), verticalResolution_(verticalResolution) {
+    mapPage();
+  }
   ~PrinterSurface() override {
     restoreSelection(dc_);
     EndPage(dc_);
@@ -39,7 +40,7 @@ class PrinterSurface : public DcSurface {
  private:
   void mapPage() {
     const DeviceMetrics device = metricsOf(dc_);
-    const PageMapping m = pageMapping(device, 0, 0);
+    const PageMapping m = pageMapping(device, horizontalResolution_, verticalResolution_);
     SetMapMode(dc_, MM_ANISOTROPIC);
     SetWindowExtEx(dc_, m.windowWidth, m.windowHeight, nullptr);
     SetViewportExtEx(dc_, m.viewportWidth, m.viewportHeight, nullptr);
@@ -50,6 +51,8 @@ class PrinterSurface : public DcSurface {
     width_ = m.pageWidth;
     height_ = m.pageHeight;
   }
+
+  int32_t horizontalResolution_, verticalResolution_;
 };
 
 void freeDialogMemory(PRINTDLGA& pd) {
@@ -69,7 +72,8 @@ PRINTDLGA dialogRecord(DWORD flags) {
 
 // Starts the document on dc and gives it to a Graphics; the context is
 // deleted when anything fails.
-GraphicsObject* startPrinting(HDC dc, int32_t copies, int32_t firstPage, int32_t lastPage) {
+GraphicsObject* startPrinting(HDC dc, const PrinterSetupObject* setup, int32_t copies, int32_t firstPage,
+                              int32_t lastPage) {
   if (!dc) return nullptr;
   DOCINFOA doc{};
   doc.cbSize = sizeof doc;
@@ -79,7 +83,9 @@ GraphicsObject* startPrinting(HDC dc, int32_t copies, int32_t firstPage, int32_t
     return nullptr;
   }
   StartPage(dc);
-  GraphicsObject* g = newGraphics(std::make_unique<PrinterSurface>(dc));
+  const int32_t h = setup ? effectiveResolution(setup->horizontalResolution, setup->maxHorizontalResolution) : 0;
+  const int32_t v = setup ? effectiveResolution(setup->verticalResolution, setup->maxVerticalResolution) : 0;
+  GraphicsObject* g = newGraphics(std::make_unique<PrinterSurface>(dc, h, v));
   if (!g) return nullptr;
   g->copies = copies;
   g->firstPage = firstPage;
@@ -87,35 +93,29 @@ GraphicsObject* startPrinting(HDC dc, int32_t copies, int32_t firstPage, int32_t
   return g;
 }
 
-bool hasDefaultPrinter() {
-  PRINTDLGA pd = dialogRecord(PD_RETURNDEFAULT);
-  pd.hwndOwner = nullptr;
-  const bool found = PrintDlgA(&pd);
-  freeDialogMemory(pd);
-  return found;
-}
-
 }  // namespace
 }  // namespace zv
 
 using namespace zv;
 
-// A PrinterSetup's saved device settings are not read yet: both services
-// print to the default printer, in points.
-extern "C" GraphicsObject* RuntimeOpenPrinter(Object*) {
-  PRINTDLGA pd = dialogRecord(PD_RETURNDEFAULT | PD_RETURNDC);
-  pd.hwndOwner = nullptr;
-  const bool found = PrintDlgA(&pd);
-  freeDialogMemory(pd);
-  return found ? startPrinting(pd.hDC, 1, 0, 0) : nullptr;
+// With a setup its device settings choose the printer and its resolution
+// the page's units; without one, the default printer in points.
+extern "C" GraphicsObject* RuntimeOpenPrinter(Object* o) {
+  const auto* setup = reinterpret_cast<const PrinterSetupObject*>(o);
+  return startPrinting(printerDC(setup ? setup->settings : nullptr), setup, 1, 0, 0);
 }
 
-extern "C" GraphicsObject* RuntimeOpenPrinterDialog(Object*) {
+extern "C" GraphicsObject* RuntimeOpenPrinterDialog(Object* o) {
+  const auto* setup = reinterpret_cast<const PrinterSetupObject*>(o);
   if (!hasDefaultPrinter()) return nullptr;
   PRINTDLGA pd = dialogRecord(PD_RETURNDC | PD_NOSELECTION);
+  if (setup && setup->throughDialog && setup->settings && printerSettingsUsable(*setup->settings)) {
+    pd.hDevMode = globalCopy(setup->settings->deviceMode);
+    pd.hDevNames = globalCopy(setup->settings->deviceNames);
+  }
   const bool chosen = PrintDlgA(&pd);
   freeDialogMemory(pd);
   if (!chosen) return nullptr;  // cancelled
   const bool range = pd.Flags & PD_PAGENUMS;
-  return startPrinting(pd.hDC, pd.nCopies, range ? pd.nFromPage : 0, range ? pd.nToPage : 0);
+  return startPrinting(pd.hDC, setup, pd.nCopies, range ? pd.nFromPage : 0, range ? pd.nToPage : 0);
 }

@@ -5,6 +5,7 @@
 
 #include "base/memory.h"
 #include "plugins/accessors.h"
+#include "plugins/controls.h"
 #include "text/namefold.h"
 
 namespace zv {
@@ -91,8 +92,9 @@ void addMethods(ClassRecord* c, MethodDefinition* defs, int32_t count) {
     }
 }
 
-// Automatic accessors address the field within the whole instance.
-void addProperties(ClassRecord* c, PropertyDefinition* defs, int32_t count, int32_t dataOffset) {
+// Automatic accessors address the field within the whole instance.  A
+// control's redrawing properties get the setters that also invalidate it.
+void addProperties(ClassRecord* c, PropertyDefinition* defs, int32_t count, int32_t dataOffset, bool control) {
   PropertyRecord** tail = &c->properties;
   while (*tail) tail = &(*tail)->next;
   for (int32_t i = 0; defs && i < count; ++i) {
@@ -104,7 +106,9 @@ void addProperties(ClassRecord* c, PropertyDefinition* defs, int32_t count, int3
     p->type = const_cast<void*>(type);
     const bool automatic = d.getter == kAutomaticAccessor || d.setter == kAutomaticAccessor;
     p->getter = d.getter == kAutomaticAccessor ? automaticGetter(type) : d.getter;
-    p->setter = d.setter == kAutomaticAccessor ? automaticSetter(type) : d.setter;
+    p->setter = d.setter != kAutomaticAccessor       ? d.setter
+                : control && (d.flags & kPropertyRedraws) ? invalidatingSetter(type)
+                                                          : automaticSetter(type);
     p->parameter = automatic ? dataOffset + d.parameter : d.parameter;
     *tail = p;
     tail = &p->next;
@@ -138,7 +142,9 @@ EventDeclaration* newEvent(const char* text) {
                              returnType.empty() ? nullptr : stringMake(returnType.data(), int32_t(returnType.size())));
 }
 
-void addEvents(ClassRecord* c, EventDefinition* defs, int32_t count) {
+}  // namespace
+
+void addPluginEvents(ClassRecord* c, EventDefinition* defs, int32_t count) {
   for (int32_t i = 0; defs && i < count; ++i)
     if (EventDeclaration* e = defs[i].declaration ? newEvent(defs[i].declaration) : nullptr) {
       declareEvent(c, e);
@@ -146,10 +152,17 @@ void addEvents(ClassRecord* c, EventDefinition* defs, int32_t count) {
     }
 }
 
+void addPluginMembers(ClassRecord* c, PropertyDefinition* properties, int32_t propertyCount, MethodDefinition* methods,
+                      int32_t methodCount, int32_t dataOffset, bool control) {
+  addProperties(c, properties, propertyCount, dataOffset, control);
+  addMethods(c, methods, methodCount);
+}
+
+namespace {
+
 void addMembers(ClassRecord* c, ClassDefinition* d, int32_t dataOffset) {
-  addProperties(c, d->properties, d->propertyCount, dataOffset);
-  addMethods(c, d->methods, d->methodCount);
-  addEvents(c, d->events, d->eventCount);
+  addPluginMembers(c, d->properties, d->propertyCount, d->methods, d->methodCount, dataOffset, false);
+  addPluginEvents(c, d->events, d->eventCount);
 }
 
 void addInterfaces(ClassRecord* c, const char* list) {
@@ -219,13 +232,13 @@ ClassRecord* findPluginClass(STRING name) {
   for (PluginClass* p = classes; p; p = p->next)
     if (sameName(stringCView(p->record->name), stringLength(p->record->name), stringCView(name), stringLength(name)))
       return p->record;
-  return nullptr;
+  return findPluginControl(stringCView(name), stringLength(name));
 }
 
 ClassRecord* findPluginClass(const char* name) {
   for (PluginClass* p = classes; p; p = p->next)
     if (sameText(p->record->name, name)) return p->record;
-  return nullptr;
+  return findPluginControl(name, int32_t(std::strlen(name)));
 }
 
 ClassRecord* findKnownClass(const char* name) {
@@ -253,6 +266,7 @@ void resetPluginRegistries() {
   pluginList = current = nullptr;
   classes = nullptr;
   globalMethods = nullptr;
+  resetPluginControls();
 }
 
 }  // namespace zv

@@ -92,7 +92,14 @@ static_assert(sizeof(PropertyDefinition) == 40);
 static_assert(sizeof(ClassDefinition) == 64);
 #endif
 
-// A plug-in class by name (case folded), or null.
+// Adds a definition's members to c; automatic accessors address the field at
+// dataOffset + the property's parameter.  A control's redrawing properties
+// get the invalidating setters.
+void addPluginMembers(ClassRecord* c, PropertyDefinition* properties, int32_t propertyCount, MethodDefinition* methods,
+                      int32_t methodCount, int32_t dataOffset, bool control);
+void addPluginEvents(ClassRecord* c, EventDefinition* defs, int32_t count);
+
+// A plug-in class, or else a plug-in control, by name (case folded), or null.
 ClassRecord* findPluginClass(STRING name);
 ClassRecord* findPluginClass(const char* name);
 // A class of the registry or of the plug-ins.

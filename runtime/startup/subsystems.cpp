@@ -7,6 +7,8 @@
 #include "clipboard/clipboardclasses.h"
 #include "comm/commclasses.h"
 #include "controls/controlclasses.h"
+#include "controls/windowconstruct.h"
+#include "controls/windowproperties.h"
 #include "dbclasses/databaseclasses.h"
 #include "dbclasses/query.h"
 #include "files/fileclasses.h"
@@ -21,6 +23,7 @@
 #include "objects/objectclasses.h"
 #include "objects/picturebytes.h"
 #include "plugins/dbregistry.h"
+#include "startup/projectitems.h"
 #include "system/systemclasses.h"
 #include "ui/controlservices.h"
 #include "ui/uiclasses.h"
@@ -87,6 +90,8 @@ void installBuiltinClasses() {
   installClassTables({objectClasses(), valueClasses(), intlClasses(), graphicsClasses(), commClasses(),
                       fileClasses(), mediaClasses(), bindingClasses(), databaseClasses(), systemClasses(),
                       clipboardClasses(), uiClasses(), controlClasses()});
+  installWindowConstruction();
+  propertyHooks().projectObject = projectObject;
   installBindings();
   installDatabaseBindings();
   setPluginEngineLookup([](std::string_view name) {

@@ -127,6 +127,8 @@ TEST_F(BuiltinClasses, EveryEventIsListedOnceWithItsParametersResultAndNumber) {
       "RectControl.MouseEnter() 504",
       "RectControl.MouseExit() 505",
       "ContextualMenu.Action(item As String) 1001",
+      "MenuItem.Action() As Boolean 1001",
+      "MenuItem.EnableMenu() 0",
       "QuitMenuItem.Action() As Boolean 1001",
       "PushButton.Action() 1001",
       "CheckBox.Action() 1001",

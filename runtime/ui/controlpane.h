@@ -23,6 +23,13 @@ class ControlPane : public SubPane {
   virtual void hScroll(int32_t code) { (void)code; }
   virtual void vScroll(int32_t code) { (void)code; }
   virtual void drawItem(void* record) { (void)record; }
+  // A message on its way to the control's own procedure, after the press
+  // routing: true when the pane answered it (result set) and the control
+  // must not see it.
+  virtual bool controlMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result) {
+    (void)message, (void)wParam, (void)lParam, (void)result;
+    return false;
+  }
 
   // The hit test chose this control: the press it took is replayed to the
   // control's own procedure.  A disabled control takes no press.

@@ -114,6 +114,11 @@ class SubPane {
   virtual SubPane* defaultButton() { return nullptr; }
   virtual SubPane* cancelButton() { return nullptr; }
   virtual void press() {}
+  // The focus pane's part in menus: a chosen item (a MenuItem) offered
+  // first, true when the pane dealt with it; and enabling the items it can
+  // serve, before a menu opens.
+  virtual bool menuCommand(Object* item) { (void)item; return false; }
+  virtual void enableMenus() {}
 
   virtual void dropObject(Object* item) {
     if (layoutHook) layoutHook->dropObject(this, item);

@@ -43,6 +43,26 @@ std::string shortcutText(uint32_t vk, uint16_t modifiers) {
   return text + name;
 }
 
+std::string commandKeyText(const std::string& commandKey) {
+  if (commandKey.empty()) return {};
+  bool control = false, shift = false, alt = false;
+  size_t start = 0;
+  for (size_t dash; (dash = commandKey.find('-', start)) != std::string::npos; start = dash + 1) {
+    const std::string modifier = commandKey.substr(start, dash - start);
+    if (sameName(modifier, "Shift")) shift = true;
+    else if (sameName(modifier, "Control")) control = true;
+    else if (sameName(modifier, "Alt")) alt = true;
+  }
+  std::string key = commandKey.substr(start);
+  if (key.empty()) key = "-";
+  if (key.size() == 1) control = true;
+  std::string text;
+  if (control) text += "Ctrl+";
+  if (shift) text += "Shft+";
+  if (alt) text += "Alt+";
+  return text + key;
+}
+
 void ShortcutTable::add(uintptr_t target, uint32_t kindWord, std::string text) {
   remove(target, kindWord);
   entries_.push_back({target, kindWord, std::move(text)});

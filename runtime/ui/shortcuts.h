@@ -28,6 +28,14 @@ bool isModifierKey(uint32_t virtualKey);
 // for a modifier key alone or a key with no name.
 std::string shortcutText(uint32_t virtualKey, uint16_t modifiers);
 
+// The text a menu item's CommandKey ("Q", "Shift-S", "Alt-F4") stands
+// for, in the form shortcutText gives the keys that press it: "Ctrl+Q",
+// "Ctrl+Shft+S", "Alt+F4".  Fields before the last "-" name modifiers
+// (Shift, Control, Alt; Option adds nothing); the last is the key as
+// written, "-" itself when empty; a one-character key always takes
+// Control.  Empty for an empty CommandKey.
+std::string commandKeyText(const std::string& commandKey);
+
 // The kinds of targets (the low 16 bits of the kind word).
 enum ShortcutKind : uint16_t { kShortcutMenu = 0, kShortcutControl = 1, kShortcutTab = 2, kShortcutPane = 3 };
 

@@ -74,3 +74,52 @@ TEST(ShortcutTable, NewestMatchWinsCaseIgnoredAndOneEntryPerTarget) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+TEST(CommandKeyText, ModifierFieldsThenTheKeyAsWritten) {
+  const struct {
+    const char* commandKey;
+    const char* text;
+  } cases[] = {
+      {"Q", "Ctrl+Q"},
+      {"Shift-S", "Ctrl+Shft+S"},  // a one-character key takes Control
+      {"Alt-F4", "Alt+F4"},
+      {"Control-F5", "Ctrl+F5"},
+      {"Option-F6", "F6"},
+      {"Option-X", "Ctrl+X"},
+      {"shift-control-alt-F12", "Ctrl+Shft+Alt+F12"},
+      {"Alt-Shift-Control-Del", "Ctrl+Shft+Alt+Del"},
+      {"Meta-F7", "F7"},  // an unknown modifier is ignored
+      {"Shift-", "Ctrl+Shft+-"},
+      {"-", "Ctrl+-"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(commandKeyText(c.commandKey), c.text) << c.commandKey;
+}
+
+// A menu's CommandKey is reached from the keyboard exactly when its text
+// matches what the keys spell, F10 to F24 included.
+TEST(CommandKeyText, AgreesWithTheKeyboardForEveryFunctionKey) {
+  for (uint32_t n = 1; n <= 24; ++n) {
+    const std::string key = "F" + std::to_string(n);
+    const uint32_t vk = 111 + n;
+    ShortcutTable table;
+    table.add(n, kShortcutMenu, commandKeyText("Shift-" + key));
+    table.add(100 + n, kShortcutMenu, commandKeyText("Control-Alt-" + key));
+    const Shortcut* plain = table.find(shortcutText(vk, kModShift));
+    ASSERT_NE(plain, nullptr) << key;
+    EXPECT_EQ(plain->target, n);
+    const Shortcut* both = table.find(shortcutText(vk, kModControl | kModAlt));
+    ASSERT_NE(both, nullptr) << key;
+    EXPECT_EQ(both->target, 100 + n);
+  }
+  EXPECT_EQ(commandKeyText("q"), "Ctrl+q");
+  ShortcutTable table;
+  table.add(1, kShortcutMenu, commandKeyText("q"));
+  EXPECT_NE(table.find(shortcutText('Q', kModControl)), nullptr) << "letter case is ignored";
+}
+
+}  // namespace
+}  // namespace zv

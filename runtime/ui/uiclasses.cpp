@@ -1,5 +1,7 @@
 #include "ui/uiclasses.h"
 
+#include "ui/contextualmenu.h"
+#include "ui/menubar.h"
 #include "ui/windowobjects.h"
 
 namespace zv {
@@ -10,8 +12,11 @@ ZV_UI_EVENTS(ZV_DEFINE_EVENT)
 
 namespace {
 
+WindowObjectHooks objectHooks;
+
 // What a window or control holds is its own: titles, names, help texts,
-// the cursor, the backdrop and the control collection go with it.
+// the cursor, the backdrop, the control collection and the control
+// templates go with it.
 void destroyWindow(Object* o, ClassRecord*) {
   auto* w = reinterpret_cast<WindowObject*>(o);
   for (STRING* s : {&w->title, &w->balloonHelp, &w->floaterProcess}) stringAssign(*s, nullptr);
@@ -19,6 +24,9 @@ void destroyWindow(Object* o, ClassRecord*) {
     unlockObject(*held);
     *held = nullptr;
   }
+  if (w->controlTemplates && windowObjectHooks().releaseControlTemplates)
+    windowObjectHooks().releaseControlTemplates(w->controlTemplates);
+  w->controlTemplates = nullptr;
 }
 
 void destroyControl(Object* o, ClassRecord*) {
@@ -38,6 +46,7 @@ const EventDescriptor kWindowEvents[] = {ZV_WINDOW_EVENTS(ZV_EVENT_DESCRIPTOR)};
 const EventDescriptor kControlEvents[] = {ZV_CONTROL_EVENTS(ZV_EVENT_DESCRIPTOR)};
 const EventDescriptor kRectControlEvents[] = {ZV_RECTCONTROL_EVENTS(ZV_EVENT_DESCRIPTOR)};
 const EventDescriptor kContextualMenuEvents[] = {ZV_CONTEXTUALMENU_EVENTS(ZV_EVENT_DESCRIPTOR)};
+const EventDescriptor kMenuItemEvents[] = {ZV_MENUITEM_EVENTS(ZV_EVENT_DESCRIPTOR)};
 const EventDescriptor kQuitMenuItemEvents[] = {ZV_QUITMENUITEM_EVENTS(ZV_EVENT_DESCRIPTOR)};
 
 // Dialog and Applet declare nothing of their own: they answer to the
@@ -56,13 +65,19 @@ const BuiltinClass kClasses[] = {
      .constructor = constructControl,
      .destructor = destroyControl},
     {.name = "RectControl", .instanceSize = 92, .super = "Control", .events = kRectControlEvents},
-    {.name = "ContextualMenu", .instanceSize = 100, .super = "Control", .events = kContextualMenuEvents},
-    {.name = "MenuItem", .instanceSize = 72},
+    {.name = "ContextualMenu",
+     .instanceSize = 100,
+     .super = "Control",
+     .events = kContextualMenuEvents,
+     .destructor = destroyContextualMenu},
+    {.name = "MenuItem", .instanceSize = 72, .events = kMenuItemEvents, .destructor = destroyMenuItem},
     {.name = "QuitMenuItem", .instanceSize = 72, .super = "MenuItem", .events = kQuitMenuItemEvents},
 };
 
 }  // namespace
 
 ClassTable uiClasses() { return kClasses; }
+
+WindowObjectHooks& windowObjectHooks() { return objectHooks; }
 
 }  // namespace zv

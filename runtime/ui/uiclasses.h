@@ -36,6 +36,10 @@
 
 #define ZV_CONTEXTUALMENU_EVENTS(X) X(ContextualMenu, Action, "item As String", nullptr, 1001)
 
+#define ZV_MENUITEM_EVENTS(X)               \
+  X(MenuItem, Action, "", "Boolean", 1001) \
+  X(MenuItem, EnableMenu, "", nullptr, 0)
+
 #define ZV_QUITMENUITEM_EVENTS(X) X(QuitMenuItem, Action, "", "Boolean", 1001)
 
 #define ZV_UI_EVENTS(X)       \
@@ -43,6 +47,7 @@
   ZV_CONTROL_EVENTS(X)        \
   ZV_RECTCONTROL_EVENTS(X)    \
   ZV_CONTEXTUALMENU_EVENTS(X) \
+  ZV_MENUITEM_EVENTS(X)       \
   ZV_QUITMENUITEM_EVENTS(X)
 
 namespace zv {
@@ -52,5 +57,12 @@ ZV_UI_EVENTS(ZV_DECLARE_EVENT)
 }  // namespace events
 
 ClassTable uiClasses();
+
+// A window's control templates are made, read and freed by window
+// construction, which lives above this layer.
+struct WindowObjectHooks {
+  void (*releaseControlTemplates)(void* templates) = nullptr;
+};
+WindowObjectHooks& windowObjectHooks();
 
 }  // namespace zv

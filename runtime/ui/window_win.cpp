@@ -8,6 +8,8 @@
 #include "base/process.h"
 #include "objects/cleanup.h"
 #include "ui/controlpane.h"
+#include "ui/menubar.h"
+#include "ui/menubar_win.h"
 #include "ui/menubarhiding.h"
 #include "ui/shortcuts.h"
 #include "ui/windowkind.h"
@@ -354,6 +356,7 @@ LRESULT CALLBACK subclassProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     }
     return 1;
   }
+  if (intptr_t result = 0; control->controlMessage(m, wp, lp, result)) return result;
   switch (m) {
     case WM_SETCURSOR:
       if (LOWORD(lp) == HTCLIENT && control->cursor) {
@@ -459,6 +462,9 @@ LRESULT viewProc(HWND h, UINT m, WPARAM wp, LPARAM lp, bool child) {
     case WM_ACTIVATEAPP:
       activateApp(wp != 0, view);
       break;
+    case WM_INITMENU:
+      runEnableMenuItems(true);
+      break;
     default:
       break;
   }
@@ -498,6 +504,9 @@ LRESULT CALLBACK mdiFrameProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
       break;
     case WM_MOUSEACTIVATE:
       if (refuseForModal(nullptr)) return MA_NOACTIVATEANDEAT;
+      break;
+    case WM_INITMENU:
+      runEnableMenuItems(true);
       break;
     case WM_DESTROY:
       mdiFrame = mdiClient = nullptr;
@@ -602,7 +611,7 @@ void createMdiFrame(const char* title, MdiQuit quit) {
   RegisterClassA(&wc);
   mdiQuit = quit;
   mdiFrame = CreateWindowExA(0, kMdiFrameClass, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
-                             640, 480, nullptr, nullptr, instance, nullptr);
+                             640, 480, nullptr, currentMenuBar(), instance, nullptr);
 }
 
 void subclassControl(ControlPane* control) {
@@ -647,12 +656,14 @@ HWND openMdiChild(RuntimeViewWindow* view, const WindowKindStyle& kind, const Re
 
 }  // namespace
 
-RuntimeViewWindow* openWindow(WindowObject* w) {
+RuntimeViewWindow* openWindow(WindowObject* w) { return openWindow(w, w->frame, w->placement); }
+
+RuntimeViewWindow* openWindow(WindowObject* w, int32_t kindCode, int32_t placement) {
   WindowKindStyle kind;
-  if (!windowKindStyle(w->frame, w->closeBox, w->growIcon, w->zoomIcon, kind)) return nullptr;
+  if (!windowKindStyle(kindCode, w->closeBox, w->growIcon, w->zoomIcon, kind)) return nullptr;
   Rect16 content = w->bounds;
-  placeContent(content, w->placement, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-  auto* view = new RuntimeViewWindow(w, content, w->frame, kind.modal);
+  placeContent(content, placement, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  auto* view = new RuntimeViewWindow(w, content, kindCode, kind.modal);
   view->rect = {0, 0, int16_t(content.height()), int16_t(content.width())};
   if (mdiClient && kind.document) {
     view->native = openMdiChild(view, kind, content);
@@ -660,6 +671,7 @@ RuntimeViewWindow* openWindow(WindowObject* w) {
     if (!w->visible) view->setVisible(false);
     return view;
   }
+  const bool carriesBar = takesMenuBar(w->frame);
   RECT outer = {content.left, content.top, content.right, content.bottom};
   AdjustWindowRectEx(&outer, kind.style, FALSE, kind.exStyle);
   HWND owner = nullptr;
@@ -672,6 +684,15 @@ RuntimeViewWindow* openWindow(WindowObject* w) {
                            static_cast<HINSTANCE>(instanceHandle() ? instanceHandle() : GetModuleHandleA(nullptr)),
                            static_cast<WindowPane*>(view));
   view->native = h;
+  // The bar goes on once the window exists (Wine refuses some windows made
+  // with a menu), and the frame grows by it so the client keeps its bounds.
+  if (carriesBar) {
+    menuBarWindowOpened(view);
+    if (HMENU bar = currentMenuBar()) {
+      SetMenu(h, bar);
+      placeClient(h, content);
+    }
+  }
   view->visible = false;
   if (w->visible) view->setVisible(true);
   return view;
@@ -679,11 +700,16 @@ RuntimeViewWindow* openWindow(WindowObject* w) {
 
 SubPane* openPane(SubPane* parent, Rect16 r) {
   auto* pane = new SubPane(parent, 0, r);
-  WindowPane* top = parent->root();
+  openPaneWindow(pane);
+  return pane;
+}
+
+void openPaneWindow(SubPane* pane) {
+  WindowPane* top = pane->root();
   HWND host = top ? static_cast<HWND>(top->native) : nullptr;
+  const Rect16& r = pane->rect;
   pane->native = CreateWindowExA(0, kPaneClass, "", WS_CHILD | WS_VISIBLE, r.left, r.top, r.width(), r.height(), host,
                                  nullptr, GetModuleHandleA(nullptr), pane);
-  return pane;
 }
 
 void updateWindows() {
@@ -736,6 +762,14 @@ bool preTranslate(MSG* msg) {
   if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return false;
   WindowPane* w = nullptr;
   for (HWND h = msg->hwnd; h && !w; h = GetParent(h)) w = findWindowPane(h);
+  // The MDI frame carries the menu bar with no pane of its own: there the
+  // keys reach the menus' shortcuts only.
+  if (!w && mdiFrame && GetAncestor(msg->hwnd, GA_ROOT) == mdiFrame) {
+    const Shortcut* s = shortcuts().find(shortcutText(uint32_t(msg->wParam), liveModifiers()));
+    if (!s || s->kind() != kShortcutMenu) return false;
+    runMenuCommand(uint32_t(s->target), true);
+    return true;
+  }
   if (!w) return false;
   char cls[16] = {};
   GetClassNameA(msg->hwnd, cls, sizeof cls);

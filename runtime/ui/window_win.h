@@ -20,6 +20,9 @@ void installWin32Windows();
 // flags, content rectangle from its bounds moved by its Placement, shown
 // when Visible.  Null (after the report) for a Frame that is no kind.
 RuntimeViewWindow* openWindow(WindowObject* w);
+// The same with the kind code and placement given: window construction
+// chooses them from the Frame.
+RuntimeViewWindow* openWindow(WindowObject* w, int32_t kind, int32_t placement);
 
 // MDI mode: the frame window with its MDI client, made once at start-up;
 // document windows become its children from then on.  Closing the frame
@@ -40,6 +43,8 @@ void unsubclassControl(ControlPane* control);
 
 // A child pane with a native "ZV_Pane" window.
 SubPane* openPane(SubPane* parent, Rect16 rect);
+// Gives a pane made elsewhere its "ZV_Pane" window, in its window's.
+void openPaneWindow(SubPane* pane);
 
 // The event loop's steps that belong to windows.
 void updateWindows();

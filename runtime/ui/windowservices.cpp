@@ -138,7 +138,12 @@ extern "C" Object* getWindow(int32_t index) {
   return &v->window->header;
 }
 
-extern "C" void RuntimeShowWindow(WindowObject* w) { WindowVisibleSetter(w, 0, 1); }
+// A window that went full screen while hidden is taken to the whole screen
+// again when it appears.
+extern "C" void RuntimeShowWindow(WindowObject* w) {
+  WindowVisibleSetter(w, 0, 1);
+  if (w && w->view && w->fullScreen && viewHooks().applyFullScreen) viewHooks().applyFullScreen(w->view, true);
+}
 extern "C" void RuntimeHideWindow(WindowObject* w) { WindowVisibleSetter(w, 0, 0); }
 
 // Closing from code asks no CancelClose: the image decided.

@@ -7,12 +7,14 @@
 #include <map>
 #include <vector>
 
+#include "forms.h"
 #include "objects/classdescriptor.h"
 #include "relocstream.h"
 #include "resources.h"
 #include "startup/projectitems.h"
 #include "startup/services.h"
 #include "startup/settings.h"
+#include "ui/menudescription.h"
 
 namespace zv::sdk {
 
@@ -90,6 +92,25 @@ std::string describeSettings(const ProjectItem& item) {
   return ": language " + std::to_string(s.languageCode) + ", " + std::to_string(s.fileTypes.size()) +
          " file types, " + std::to_string(s.messages.size()) + " messages, " + (s.mdi ? "MDI" : "not MDI") +
          ", title \"" + s.title + "\"";
+}
+
+// The menu bar in the sdk's form, indented under its item, so that what
+// zvform compiled reads back as it was written.  The runtime's own reader
+// judges the stream first, so a bar the runtime would refuse is reported
+// with its reason.
+std::string describeMenuBar(const ProjectItem& item) {
+  MenuBarDescription checked;
+  std::string error;
+  if (!readMenuBarDescription(item.data, item.length, checked, error)) return ": the menu bar " + error + "\n";
+  MenuBar bar;
+  if (!readMenuBarStream(item.data, item.length, bar)) return ": the menu bar stream is malformed\n";
+  std::string form = printMenuBarForm(bar), out = "\n";
+  for (size_t at = 0; at < form.size();) {
+    const size_t end = form.find('\n', at);
+    out += "    " + form.substr(at, end - at) + "\n";
+    at = end + 1;
+  }
+  return out;
 }
 
 const char* itemKind(uint32_t kind) {
@@ -188,7 +209,8 @@ void dumpClassList(Out& out, const DataReader& data, uint32_t codeLength, uint32
       lines += ": " + error;
     else if (it.kind == ZV_ITEM_SETTINGS && read == ItemRead::kRead)
       lines += describeSettings(it);
-    lines += "\n";
+    if (it.kind == ZV_ITEM_MENU_BAR && read == ItemRead::kRead) lines += describeMenuBar(it);
+    else lines += "\n";
   }
   out("project items: %u", items);
   for (auto& [kind, n] : byKind) out(", %s %u", itemKind(kind), n);

@@ -5,6 +5,7 @@
 #include "relocstream.h"
 #include "startup/settings.h"
 #include "startup/testsettings.h"
+#include "ui/menudescription.h"
 #include "zv/items.h"
 
 namespace zv::sdk {
@@ -139,6 +140,47 @@ TEST(Dump, SettingsAsTheRuntimeReadsThem) {
                         " messages, " + (s.mdi ? "MDI" : "not MDI") + ", title \"" + stringCView(s.title) + "\"")
         << c.what;
   }
+}
+
+}  // namespace
+}  // namespace zv::sdk
+
+namespace zv::sdk {
+namespace {
+
+// A one-item image whose item is the menu bar: 4: the class list at 8 (no
+// classes, one item at 20); 20: the item, its length and stream.
+Image menuBarImage(const std::vector<uint8_t>& stream) {
+  std::vector<uint32_t> w = {0, 8, 0, 1, 20, ZV_ITEM_MENU_BAR, uint32_t(stream.size())};
+  std::vector<uint8_t> padded = stream;
+  padded.resize((stream.size() + 3) & ~size_t(3));
+  for (size_t i = 0; i < padded.size(); i += 4) w.push_back(le32(padded.data() + i));
+  return imageWithData(w, {4, 16});
+}
+
+// zvdump lists the menus with the runtime's reader, and calls a stream the
+// runtime refuses damaged.
+TEST(Dump, MenuBarAsTheRuntimeReadsIt) {
+  MenuEntry file;
+  file.text = "File";
+  MenuEntry quit;
+  quit.text = "Quit";
+  quit.name = "FileQuit";
+  quit.commandKey = "Q";
+  quit.classIndex = 3;
+  MenuEntry end;
+  end.kind = kMenuEntryPlaceholder;
+  file.items = {quit, end};
+  MenuBarDescription bar;
+  bar.menus = {file, end};
+  std::vector<uint8_t> stream = writeMenuBarDescription(bar);
+  const std::string text = dump(menuBarImage(stream));
+  EXPECT_NE(text.find("  item 1: menu bar\n    item \"File\" class 0\n      item \"Quit\" class 3 name \"FileQuit\" key \"Q\"\n"),
+            std::string::npos)
+      << text;
+  stream.pop_back();
+  const std::string damaged = dump(menuBarImage(stream));
+  EXPECT_NE(damaged.find("  item 1: menu bar: the menu bar ends inside a count\n"), std::string::npos) << damaged;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
  * service's name (letter case ignored) and returns its routine, or 0 when the
  * runtime has no service of that name.  Services are cdecl.  During the call
  * the plug-in registers what it adds: first its interface version, then its
- * methods, classes and their members.  A library without ZOVAPluginMain, or
+ * methods, classes, controls and their members.  A library without ZOVAPluginMain, or
  * one that does not load, is skipped without a message.
  *
  *   typedef void (*RegisterVersion)(int);
@@ -124,6 +124,69 @@ typedef struct ZvClassDefinition {
   const char* interfaces; /* "a,b": interface classes the class implements */
 } ZvClassDefinition;
 
+
+/* A control (PluginRegisterControl).  The runtime makes a class of the
+ * control's name whose super class is RectControl; an instance is 96 bytes
+ * of control fields followed by dataSize bytes of the plug-in's, and
+ * dataOffset receives that 96.  Automatic properties of a control keep
+ * their values in that data like a class's; with ZV_PROPERTY_REDRAWS the
+ * automatic setter also redraws the control.
+ *
+ * The control is drawn and driven through its behaviour table.  Every
+ * routine may be 0.  Coordinates are the control's own (0, 0 is its
+ * top-left corner).  The graphics handed to draw is a Graphics object of
+ * the runtime, valid during the call only; draw with the runtime's Graphics
+ * services (graphicsFillRect, graphicsDrawString, ...) found through the
+ * resolver.
+ *
+ *   word 0  constructor(control): after the runtime's own fields are set
+ *   word 1  destructor(control): before the runtime releases its fields
+ *   word 2  draw(control, graphics)
+ *   word 3  mouseDown(control, x, y) -> nonzero to take the press and get
+ *           its mouseDrag and mouseUp calls
+ *   word 4  mouseDrag(control, x, y)
+ *   word 5  mouseUp(control, x, y)
+ *   word 6  idle(control): from the runtime's periodic tasks while the
+ *           control lives
+ *   word 7  idle period in ticks of 16 ms; 0 means 10
+ *   word 8  opened(control): its pane exists, on the screen or about to be
+ *   word 9  reserved, 0
+ */
+typedef struct ZvControlBehaviour {
+  void (*constructor)(void* control);
+  void (*destructor)(void* control);
+  void (*draw)(void* control, void* graphics);
+  int (*mouseDown)(void* control, int x, int y);
+  void (*mouseDrag)(void* control, int x, int y);
+  void (*mouseUp)(void* control, int x, int y);
+  void (*idle)(void* control);
+  int idlePeriod;
+  void (*opened)(void* control);
+  void* reserved;
+} ZvControlBehaviour;
+
+/* Control definition flags. */
+#define ZV_CONTROL_TAKES_FOCUS 4 /* the pane takes the keyboard focus when pressed */
+
+/* Words: 0 reserved; 1 name; 2 dataSize; 3 flags; 4, 5 properties and their
+ * count; 6, 7 methods and their count; 8 the behaviour table; 9 dataOffset
+ * (written by the runtime: 96); 10, 11 events that the control declares and
+ * their count. */
+typedef struct ZvControlDefinition {
+  void* reserved0;
+  const char* name;
+  int dataSize;
+  unsigned flags;
+  ZvPropertyDefinition* properties;
+  int propertyCount;
+  ZvMethodDefinition* methods;
+  int methodCount;
+  const ZvControlBehaviour* behaviour;
+  int dataOffset; /* written by the runtime */
+  ZvEventDefinition* events;
+  int eventCount;
+} ZvControlDefinition;
+
 #ifdef __cplusplus
 #define ZV_PLUGIN_ASSERT static_assert
 #else
@@ -132,6 +195,8 @@ typedef struct ZvClassDefinition {
 ZV_PLUGIN_ASSERT(sizeof(void*) != 4 || sizeof(ZvPropertyDefinition) == 40, "property definition");
 ZV_PLUGIN_ASSERT(sizeof(void*) != 4 || sizeof(ZvClassDefinition) == 64, "class definition");
 ZV_PLUGIN_ASSERT(sizeof(void*) != 4 || sizeof(ZvMethodDefinition) == 12, "method definition");
+ZV_PLUGIN_ASSERT(sizeof(void*) != 4 || sizeof(ZvControlDefinition) == 48, "control definition");
+ZV_PLUGIN_ASSERT(sizeof(void*) != 4 || sizeof(ZvControlBehaviour) == 40, "control behaviour");
 
 /* A database engine (PluginRegisterDBEngine) and the cursors it makes
  * (PluginRegisterDBCursor).  Registering stamps `version` with the
@@ -224,6 +289,7 @@ typedef void (*ZvPluginRegisterDBEngine)(ZvDBEngineDefinition* definition);
 typedef void (*ZvPluginRegisterDBCursor)(ZvDBCursorDefinition* definition);
 typedef void* (*ZvDatabaseFromDBDatabase)(void* handle, const ZvDBEngineDefinition* engine);
 typedef void* (*ZvCursorFromDBCursor)(void* handle, const ZvDBCursorDefinition* definition);
+typedef void (*ZvPluginRegisterControl)(ZvControlDefinition* definition);
 
 #ifdef __cplusplus
 }
