@@ -145,5 +145,9 @@ struct SchemaRows {
 };
 bool tableSchema(Database& db, SchemaRows& out);
 bool fieldSchema(Database& db, const std::string& table, SchemaRows& out);
+// The positions in def.columns in the field schema's order: the key order
+// of the table's rows of "sys$fields", the column names through the
+// collation table.  "*" in a select list follows it too.
+std::vector<size_t> schemaOrder(const TableDef& def);
 
 }  // namespace zv::db

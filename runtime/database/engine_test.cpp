@@ -308,7 +308,7 @@ TEST_F(Db, SchemaCursorsAndAddColumn) {
   ASSERT_TRUE(fieldSchema(db, "people", s));
   EXPECT_EQ(s.columns, (std::vector<std::string>{"ColumnName", "FieldType", "IsPrimary", "NotNull"}));
   EXPECT_EQ(s.rows, (std::vector<std::vector<std::string>>{
-                        {"id", "3", "1", "1"}, {"name", "5", "0", "0"}, {"note", "15", "0", "0"}, {"age", "2", "0", "0"}}));
+                        {"age", "2", "0", "0"}, {"id", "3", "1", "1"}, {"name", "5", "0", "0"}, {"note", "15", "0", "0"}}));
   EXPECT_EQ(rows(), (std::vector<std::string>{"1|a|NULL|NULL", "2|NULL|NULL|40"}));
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/bytes.h"
+#include "database/collation.h"
 #include "database/engine.h"
 
 namespace zv::db {
@@ -231,12 +232,26 @@ bool tableSchema(Database& db, SchemaRows& out) {
   return !db.pager().broken() || db.storageError();
 }
 
+std::vector<size_t> schemaOrder(const TableDef& def) {
+  std::vector<std::pair<std::string, size_t>> keyed;
+  for (size_t c = 0; c < def.columns.size(); ++c) {
+    std::string key;
+    appendCollated(key, def.columns[c].name);
+    keyed.emplace_back(std::move(key), c);
+  }
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<size_t> order;
+  for (const auto& k : keyed) order.push_back(k.second);
+  return order;
+}
+
 bool fieldSchema(Database& db, const std::string& table, SchemaRows& out) {
   out.columns = {"ColumnName", "FieldType", "IsPrimary", "NotNull"};
   out.rows.clear();
   const TableDef* t = db.findTable(table);
   if (!t) return db.setError(kInvalidRequest, "Unknown table " + table);
-  for (auto& c : t->columns) {
+  for (size_t position : schemaOrder(*t)) {
+    const Column& c = t->columns[position];
     auto at = std::find(t->key.begin(), t->key.end(), c.index);
     out.rows.push_back({c.name, std::to_string(c.type), at != t->key.end() ? "1" : "0", c.notNull ? "1" : "0"});
   }

@@ -170,7 +170,7 @@ TEST_F(Sql, CreateTableNeedsAColumnAndKeepsTypesAndKey) {
 TEST_F(Sql, InsertStoresLiteralTexts) {
   people();
   EXPECT_EQ(query("select name from people where id = 4"), Rows{"it's"});
-  EXPECT_EQ(query("select * from people where id = 5"), Rows{"5|NULL|NULL|30"});
+  EXPECT_EQ(query("select * from people where id = 5"), Rows{"5|30|NULL|NULL"});
   EXPECT_EQ(failure("insert into people (id) values (1)", false),
             coded(kPrimaryKeyViolation, "Insert failed: primary key violation"));
   EXPECT_EQ(failure("insert into people (id, nope) values (9, 1)", false), coded(kInvalidRequest, "Unknown column"));
@@ -331,6 +331,27 @@ TEST_F(Sql, GroupByAndAggregates) {
   EXPECT_EQ(db.errorCode(), kInvalidName);
 }
 
+TEST_F(Sql, StarListsColumnsInTheFieldSchemasOrder) {
+  run("create table s (zeta integer, Alpha varchar(5), mid smallint, beta double, [a b] integer)");
+  run("insert into s (zeta, Alpha, mid, beta, [a b]) values (1, 'x', 2, 3.5, 4)");
+  SchemaRows schema;
+  ASSERT_TRUE(fieldSchema(db, "s", schema));
+  auto c = select(db, "select * from s", services);
+  ASSERT_NE(c, nullptr);
+  std::vector<std::string> names, schemaNames;
+  for (size_t i = 0; i < c->fieldCount(); ++i) names.push_back(c->fieldName(i));
+  for (const auto& row : schema.rows) schemaNames.push_back(row[0]);
+  EXPECT_EQ(names, schemaNames);
+  EXPECT_NE(names, (std::vector<std::string>{"zeta", "Alpha", "mid", "beta", "a b"})) << "not definition order";
+  c.reset();
+  run("commit");
+  db.close();
+  ASSERT_TRUE(db.open("t.db")) << db.errorMessage();
+  auto again = select(db, "select * from s", services);
+  ASSERT_NE(again, nullptr);
+  for (size_t i = 0; i < again->fieldCount(); ++i) EXPECT_EQ(again->fieldName(i), names[i]) << "after reopening";
+}
+
 TEST_F(Sql, JoinsMatchTheFilteredCrossProduct) {
   run("create table a (id integer, tag varchar, primary key (id))");
   run("create table b (ref integer, tag varchar, n smallint)");
@@ -365,10 +386,11 @@ TEST_F(Sql, JoinsMatchTheFilteredCrossProduct) {
   auto c = select(db, "select * from a, b where a.id = b.ref", services);
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->fieldCount(), 5u);
-  EXPECT_EQ(c->fieldName(3), "tag");
+  EXPECT_EQ(c->fieldName(2), "n");
+  EXPECT_EQ(c->fieldName(3), "ref");
   EXPECT_FALSE(c->deleteRow());
-  ASSERT_TRUE(c->update({{4, "7"}})) << db.errorMessage();
-  EXPECT_FALSE(c->update({{0, "1"}, {4, "7"}}));
+  ASSERT_TRUE(c->update({{2, "7"}})) << db.errorMessage();
+  EXPECT_FALSE(c->update({{0, "1"}, {2, "7"}}));
   EXPECT_EQ(db.errorCode(), kMismatchedColumns);
   c.reset();
   EXPECT_EQ(query("select count(*) from b where n = 7"), Rows{"1"});

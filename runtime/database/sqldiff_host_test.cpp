@@ -169,6 +169,28 @@ std::string kw(Rng& r, const char* word) {
   return w;
 }
 
+// A table's columns as our "*" lists them, in the field schema's order
+// (the names through the collation table); SQLite's side names them in
+// this order, since its "*" keeps the definition's.
+std::vector<const Col*> starOrder(const Table& t) {
+  std::vector<std::pair<std::string, const Col*>> keyed;
+  for (const Col& c : t.cols) {
+    std::string key;
+    zv::db::appendCollated(key, c.name);
+    keyed.emplace_back(std::move(key), &c);
+  }
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<const Col*> order;
+  for (const auto& k : keyed) order.push_back(k.second);
+  return order;
+}
+
+std::string columnList(const Table& t, const std::string& qualifier) {
+  std::string out;
+  for (const Col* c : starOrder(t)) out += (out.empty() ? "" : ", ") + qualifier + c->name;
+  return out;
+}
+
 // A table in the FROM list and how its columns are written.
 struct Scope {
   const Table* table;
@@ -317,13 +339,16 @@ Statement selectRows(Rng& r) {
   std::vector<Ref> items;
   std::string oursList, theirsList;
   if (r.chance(15)) {
-    oursList = theirsList = "*";
-    for (auto& sc : scopes)
-      for (auto& c : sc.table->cols) items.push_back({&sc, &c, sc.qualifier + "." + c.name});
+    oursList = "*";
+    for (auto& sc : scopes) {
+      theirsList += (theirsList.empty() ? "" : ", ") + columnList(*sc.table, sc.qualifier + ".");
+      for (const Col* c : starOrder(*sc.table)) items.push_back({&sc, c, sc.qualifier + "." + c->name});
+    }
   } else if (scopes.size() > 1 && r.chance(10)) {
     const Scope& sc = scopes[r.below(2)];
-    oursList = theirsList = sc.qualifier + ".*";
-    for (auto& c : sc.table->cols) items.push_back({&sc, &c, sc.qualifier + "." + c.name});
+    oursList = sc.qualifier + ".*";
+    theirsList = columnList(*sc.table, sc.qualifier + ".");
+    for (const Col* c : starOrder(*sc.table)) items.push_back({&sc, c, sc.qualifier + "." + c->name});
   } else {
     const int n = 1 + r.below(4);
     for (int i = 0; i < n; i++) {
@@ -646,7 +671,7 @@ Outcome ourSelect(Database& db, const std::string& sql, const std::vector<Kind>&
 
 std::vector<Kind> kindsOf(const Table& t) {
   std::vector<Kind> kinds;
-  for (auto& c : t.cols) kinds.push_back(c.kind);
+  for (const Col* c : starOrder(t)) kinds.push_back(c->kind);
   return kinds;
 }
 
@@ -715,7 +740,8 @@ long envNumber(const char* name, long fallback) {
   return v && *v ? std::atol(v) : fallback;
 }
 
-std::string fullTable(const Table& t) { return std::string("select * from ") + t.name; }
+std::string ourFullTable(const Table& t) { return std::string("select * from ") + t.name; }
+std::string theirFullTable(const Table& t) { return "select " + columnList(t, "") + " from " + t.name; }
 
 TEST(SqlDiff, GeneratedStatementsAgreeWithSqlite) {
   const long count = envNumber("ZV_SQLDIFF_STATEMENTS", 10000);
@@ -771,8 +797,8 @@ TEST(SqlDiff, GeneratedStatementsAgreeWithSqlite) {
         if (!b.ok) b.error = sqlite3_errmsg(theirs.db);
         if (a.ok == b.ok) {
           const auto kinds = kindsOf(*st.changed);
-          a = ourSelect(ours, fullTable(*st.changed), kinds);
-          b = theirSelect(theirs, fullTable(*st.changed), kinds);
+          a = ourSelect(ours, ourFullTable(*st.changed), kinds);
+          b = theirSelect(theirs, theirFullTable(*st.changed), kinds);
           why = compare(a, b, false);
           if (!why.empty()) why = "table afterwards: " + why;
         } else {

@@ -76,7 +76,7 @@ std::unique_ptr<ResultCursor> select(Database& db, std::string_view text, const 
   std::vector<FromTable> from;
   if (!bindTables(db, s.tables, from, e)) return fail(db, e);
 
-  // The select list, "*" spread over the tables' columns.
+  // The select list, "*" spread over the tables' columns in schema order.
   std::vector<ResultField> fields;
   std::vector<CellSource> cells;
   std::vector<int> kinds;
@@ -89,7 +89,7 @@ std::unique_ptr<ResultCursor> select(Database& db, std::string_view text, const 
           continue;
         any = true;
         const TableDef& def = *from[t].def;
-        for (size_t c = 0; c < def.columns.size(); ++c) {
+        for (size_t c : schemaOrder(def)) {
           const Column& col = def.columns[c];
           const std::string name = item.column.qualified() ? item.column.table + "." + col.name : col.name;
           fields.push_back({name, col.type, int(t), int(c)});

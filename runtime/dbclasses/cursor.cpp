@@ -7,6 +7,7 @@
 #include "database/record.h"
 #include "dbclasses/dbobjects.h"
 #include "objects/builtins.h"
+#include "objects/picturebytes.h"
 #include "text/numberparse.h"
 #include "text/numbertext.h"
 #include "values/calendar.h"
@@ -219,6 +220,15 @@ void updateBySql(CursorObject* c) {
 
 }  // namespace
 
+std::string columnTextOf(CursorObject* c, int32_t column) {
+  if (!onRow(c)) return {};
+  if (const std::string* text = pendingText(c, column)) return *text;
+  return valueString(readValue(c, column));
+}
+
+int32_t columnCountOf(const CursorObject* c) { return columnCount(c); }
+std::string columnNameOf(const CursorObject* c, int32_t column) { return columnName(c, column); }
+
 std::string doubleText(double x) {
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, x);
@@ -361,4 +371,25 @@ extern "C" Object* cursorFieldDateValueGetter(FieldObject* f, int32_t) {
 
 extern "C" void cursorFieldDateValueSetter(FieldObject* f, int32_t, Object* date) {
   if (f && date) setPending(f->cursor, f->column, dateObjectText(date));
+}
+
+// Pictures are stored as the bytes of an image file; a column holding any
+// format the picture reader knows reads back as a Picture.
+extern "C" Object* cursorFieldJPEGGetter(FieldObject* f, int32_t) {
+  if (!f || !onRow(f->cursor)) return nullptr;
+  if (const std::string* text = pendingText(f->cursor, f->column)) return pictureOfBytes(*text);
+  const FieldValue v = readValue(f->cursor, f->column);
+  return v.present ? pictureOfBytes(v.bytes) : nullptr;
+}
+
+extern "C" void cursorFieldJPEGSetter(FieldObject* f, int32_t, Object* picture) {
+  if (f && picture) setPending(f->cursor, f->column, pictureBytesOf(picture));
+}
+
+extern "C" Object* cursorFieldMactPictGetter(FieldObject* f, int32_t parameter) {
+  return cursorFieldJPEGGetter(f, parameter);
+}
+
+extern "C" void cursorFieldMactPictSetter(FieldObject* f, int32_t parameter, Object* picture) {
+  cursorFieldJPEGSetter(f, parameter, picture);
 }

@@ -52,8 +52,22 @@ std::string connectionPath(const std::string& connection) {
   return folder + (relative[0] == '\\' ? "" : "\\") + relative;
 }
 
+EngineLookup pluginEngine = nullptr;
+
+// Any engine name but the built-in one names a plug-in engine, which opens
+// the connection data as it sees fit.
+bool openByPlugin(DatabaseObject* db) {
+  const EngineDefinition* engine = pluginEngine ? pluginEngine(stringText(db->engineName)) : nullptr;
+  if (!engine || !engine->open) return false;
+  const std::string connection = stringText(db->connection);
+  db->handle = engine->open(connection.c_str(), int32_t(connection.size()));
+  if (!db->handle) return false;
+  db->engine = engine;
+  return true;
+}
+
 bool openDescribed(DatabaseObject* db) {
-  if (!sameName(db->engineName, std::string_view(kBuiltinEngineName))) return false;
+  if (!sameName(db->engineName, std::string_view(kBuiltinEngineName))) return openByPlugin(db);
   // The opened database lends its engine handle to the described one.
   DatabaseObject* opened = openBuiltinDatabase(connectionPath(stringText(db->connection)));
   if (!opened) return false;
@@ -103,6 +117,8 @@ void closeDatabase(DatabaseObject* db) {
 }
 
 }  // namespace
+
+void setPluginEngineLookup(EngineLookup lookup) { pluginEngine = lookup; }
 
 bool databaseReady(DatabaseObject* db) {
   if (!db) return false;

@@ -404,4 +404,36 @@ TEST_F(DatabaseClasses, EnginesWithoutUpdateOrInsertGetSqlText) {
                                }));
 }
 
+
+// A plug-in engine that opens the connection data "fruit" only.
+FakeEngine fruitEngine;
+const EngineDefinition kFruitEngine = {
+    .version = kEngineVersion,
+    .name = "FruitDB",
+    .select = [](void*, const char*, int32_t) -> Object* {
+      static int handle;
+      return ZOVAdbCursorFromDBCursor(&handle, &kFakeCursor);
+    },
+    .execute = [](void* h, const char* sql, int32_t n) { static_cast<FakeEngine*>(h)->statements.emplace_back(sql, n); },
+    .open = [](const char* connection, int32_t length) -> void* {
+      return std::string_view(connection, size_t(length)) == "fruit" ? &fruitEngine : nullptr;
+    },
+};
+
+TEST_F(DatabaseClasses, ADescribedDatabaseOfAnotherEngineOpensThroughItsPlugIn) {
+  setPluginEngineLookup([](std::string_view name) -> const EngineDefinition* {
+    return name == "FruitDB" ? &kFruitEngine : nullptr;
+  });
+  fruitEngine.statements.clear();
+  auto* fruit = keep<DatabaseObject>(&newDescribedDatabase(Str("FruitDB"), Str("fruit"))->header);
+  auto* wrong = keep<DatabaseObject>(&newDescribedDatabase(Str("FruitDB"), Str("apple"))->header);
+  auto* unknown = keep<DatabaseObject>(&newDescribedDatabase(Str("NoSuchDB"), Str("fruit"))->header);
+  EXPECT_NE(select(fruit, "select anything"), nullptr);
+  databaseCommit(fruit);
+  EXPECT_EQ(fruitEngine.statements, std::vector<std::string>{"commit"});
+  EXPECT_EQ(databaseSQLSelect(wrong, Str("select anything")), nullptr) << "the engine refuses the data";
+  EXPECT_EQ(databaseSQLSelect(unknown, Str("select anything")), nullptr);
+  setPluginEngineLookup(nullptr);
+}
+
 }  // namespace

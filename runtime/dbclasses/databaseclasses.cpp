@@ -1,6 +1,7 @@
 #include "dbclasses/databaseclasses.h"
 
 #include "dbclasses/dbobjects.h"
+#include "dbclasses/query.h"
 
 namespace zv {
 namespace {
@@ -10,8 +11,8 @@ const BuiltinClass kClasses[] = {
     {.name = "DatabaseCursor", .instanceSize = 48, .destructor = destroyCursor},
     {.name = "DatabaseCursorField", .instanceSize = 32, .destructor = destroyField},
     {.name = "DatabaseRecord", .instanceSize = 28, .destructor = destroyRecord},
-    {.name = "DatabaseQuery", .instanceSize = 48},
-    {.name = "ScrollableCursor", .instanceSize = 40},
+    {.name = "DatabaseQuery", .instanceSize = 48, .destructor = destroyQuery},
+    {.name = "ScrollableCursor", .instanceSize = 40, .destructor = destroyScrollable},
 };
 
 }  // namespace

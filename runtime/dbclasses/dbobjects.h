@@ -71,10 +71,21 @@ void destroyRecord(Object* o, ClassRecord*);
 bool databaseReady(DatabaseObject* db);
 // Closes the engine cursor and drops what the cursor holds; the object stays.
 void closeCursor(CursorObject* c);
+// The current row's column as StringValue reads it (pending changes
+// first); empty off a row.
+std::string columnTextOf(CursorObject* c, int32_t column);
+int32_t columnCountOf(const CursorObject* c);
+std::string columnNameOf(const CursorObject* c, int32_t column);
 
 // A database described by its engine name and connection data, opened on
 // first use ("zovadb": the built-in engine, its file named in the data).
 DatabaseObject* newDescribedDatabase(STRING engineName, STRING connection);
+
+// The plug-in engine registered under a name, for databases described by
+// engine name; start-up fills it from the plug-in registry, and until then
+// only the built-in engine opens.
+using EngineLookup = const EngineDefinition* (*)(std::string_view name);
+void setPluginEngineLookup(EngineLookup lookup);
 
 // The built-in engine's definition and its databases.
 const EngineDefinition* builtinEngine();
@@ -138,6 +149,10 @@ void cursorFieldIntegerValueSetter(zv::FieldObject* f, int32_t, int32_t value);
 zv::STRING cursorFieldNativeValueGetter(zv::FieldObject* f, int32_t);
 zv::Object* cursorFieldDateValueGetter(zv::FieldObject* f, int32_t);
 void cursorFieldDateValueSetter(zv::FieldObject* f, int32_t, zv::Object* date);
+zv::Object* cursorFieldJPEGGetter(zv::FieldObject* f, int32_t);
+void cursorFieldJPEGSetter(zv::FieldObject* f, int32_t, zv::Object* picture);
+zv::Object* cursorFieldMactPictGetter(zv::FieldObject* f, int32_t);
+void cursorFieldMactPictSetter(zv::FieldObject* f, int32_t, zv::Object* picture);
 
 zv::STRING getDatabaseRecordColumn(zv::RecordObject* r, zv::STRING name);
 void setDatabaseRecordColumn(zv::RecordObject* r, zv::STRING name, zv::STRING value);
@@ -147,4 +162,8 @@ double getDatabaseRecordDoubleColumn(zv::RecordObject* r, zv::STRING name);
 void setDatabaseRecordDoubleColumn(zv::RecordObject* r, zv::STRING name, double value);
 zv::Object* getDatabaseRecordDateColumn(zv::RecordObject* r, zv::STRING name);
 void setDatabaseRecordDateColumn(zv::RecordObject* r, zv::STRING name, zv::Object* date);
+zv::Object* getDatabaseRecordJPEGColumn(zv::RecordObject* r, zv::STRING name);
+void setDatabaseRecordJPEGColumn(zv::RecordObject* r, zv::STRING name, zv::Object* picture);
+zv::Object* getDatabaseRecordMacPictColumn(zv::RecordObject* r, zv::STRING name);
+void setDatabaseRecordMacPictColumn(zv::RecordObject* r, zv::STRING name, zv::Object* picture);
 }

@@ -31,7 +31,7 @@ struct RecordColumnText {
 
 struct EngineDefinition {
   uint32_t version = {};                                        // 0
-  uint32_t unused1 = {};                                        // 1
+  const char* name = {};                                        // 1: plug-in engines, for described databases
   void (*close)(void* db) = {};                                 // 2
   Object* (*tableSchema)(void* db) = {};                        // 3: a DatabaseCursor or nil
   Object* (*fieldSchema)(void* db, const char* table) = {};     // 4
@@ -48,7 +48,10 @@ struct EngineDefinition {
   int32_t (*commit)(void* db) = {};                             // 15
   int32_t (*rollback)(void* db) = {};                           // 16
   const char* (*property)(void* db, const char* name) = {};     // 17
-  uint32_t unused[10] = {};                                     // 18 to 27
+  // A described database's connection data -> the engine's handle, or
+  // null when it does not open.
+  void* (*open)(const char* connection, int32_t length) = {};  // 18
+  uint32_t unused[9] = {};                                      // 19 to 27
 };
 static_assert(sizeof(void*) != 4 || sizeof(EngineDefinition) == 28 * 4, "the engine definition's 28 words");
 

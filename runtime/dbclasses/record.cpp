@@ -3,6 +3,7 @@
 #include "database/record.h"
 #include "dbclasses/dbobjects.h"
 #include "objects/builtins.h"
+#include "objects/picturebytes.h"
 #include "text/numberparse.h"
 #include "values/date.h"
 
@@ -97,6 +98,25 @@ extern "C" Object* getDatabaseRecordDateColumn(RecordObject* r, STRING name) {
 
 extern "C" void setDatabaseRecordDateColumn(RecordObject* r, STRING name, Object* date) {
   if (date) setColumn(r, name, dateObjectText(date), db::kDate);
+}
+
+// A picture column holds the picture's bytes as text, as a cursor's picture
+// fields do.
+extern "C" Object* getDatabaseRecordJPEGColumn(RecordObject* r, STRING name) {
+  const std::string* text = columnText(r, name);
+  return text ? pictureOfBytes(*text) : nullptr;
+}
+
+extern "C" void setDatabaseRecordJPEGColumn(RecordObject* r, STRING name, Object* picture) {
+  if (picture) setColumn(r, name, pictureBytesOf(picture), db::kChar);
+}
+
+extern "C" Object* getDatabaseRecordMacPictColumn(RecordObject* r, STRING name) {
+  return getDatabaseRecordJPEGColumn(r, name);
+}
+
+extern "C" void setDatabaseRecordMacPictColumn(RecordObject* r, STRING name, Object* picture) {
+  setDatabaseRecordJPEGColumn(r, name, picture);
 }
 
 extern "C" void databaseInsertRecord(DatabaseObject* db, STRING table, RecordObject* record) {

@@ -34,8 +34,9 @@ printf 'p.name\tcount(*)\nalice\t2\n' > want.tsv
 cmp out.tsv want.tsv
 "$zvdb" sql s.db "update [pets list] set age = 4 where name like 'R%'"
 "$zvdb" sql s.db "delete from [pets list] where age < 4"
+# select * lists the columns in the field schema's order, by name
 "$zvdb" sql s.db "select * from [pets list]" > out.tsv
-printf 'name\tage\nRex\t4\n' > want.tsv
+printf 'age\tname\n4\tRex\n' > want.tsv
 cmp out.tsv want.tsv
 # errors: code and message on standard error, exit status 1, nothing changed
 if "$zvdb" sql s.db "select nope from [pets list]" > out.tsv 2> err.txt; then echo "bad column accepted"; exit 1; fi

@@ -198,11 +198,97 @@ ZV_PLUGIN_ASSERT(sizeof(void*) != 4 || sizeof(ZvMethodDefinition) == 12, "method
 ZV_PLUGIN_ASSERT(sizeof(void*) != 4 || sizeof(ZvControlDefinition) == 48, "control definition");
 ZV_PLUGIN_ASSERT(sizeof(void*) != 4 || sizeof(ZvControlBehaviour) == 40, "control behaviour");
 
+/* A database engine (PluginRegisterDBEngine) and the cursors it makes
+ * (PluginRegisterDBCursor).  Registering stamps `version` with the
+ * definition version the runtime reads (ZV_DB_VERSION): a plug-in that
+ * finds another value there after registering must not hand the runtime
+ * its databases.  Operations the engine lacks are 0; the runtime then runs
+ * SQL text through `execute` instead (an UPDATE per changed row for a
+ * cursor without `update`, an INSERT for an engine without `insertRow`,
+ * "commit" and "rollback").  Handles are the engine's own.
+ *
+ * A Database object wraps an engine database with
+ * ZOVAdbDatabaseFromDBDatabase(handle, engine), a DatabaseCursor an engine
+ * cursor with ZOVAdbCursorFromDBCursor(handle, cursorDefinition); a nil
+ * handle gives nil.  A database the image describes by engine name opens
+ * through `open` of the engine whose `name` matches (letter case ignored).
+ * Texts are 8-bit; those the engine returns stay valid until its next call.
+ * Type codes are the runtime's column types: 2 smallint, 3 integer, 5 char,
+ * 6 float, 7 double, 8 date, 9 time, 10 timestamp (dates and times as
+ * big-endian 16-bit year, month, day / hour, minute, second), 12 boolean,
+ * 15 long varchar, 16 long varbinary; numbers big-endian. */
+#define ZV_DB_VERSION 4
+
+typedef struct ZvDBChange { /* a changed column of the current row */
+  int column;               /* 0-based */
+  const char* text;
+  int length;
+} ZvDBChange;
+
+typedef struct ZvDBColumnValue { /* a column of a record to insert */
+  const char* name;
+  const char* text;
+  int length;
+  int type;
+} ZvDBColumnValue;
+
+typedef struct ZvDBEngineDefinition { /* 28 words */
+  unsigned version;                                                        /* 0: stamped */
+  const char* name;                                                        /* 1 */
+  void (*close)(void* db);                                                 /* 2 */
+  void* (*tableSchema)(void* db);                                          /* 3: a DatabaseCursor */
+  void* (*fieldSchema)(void* db, const char* table);                       /* 4 */
+  void* (*select)(void* db, const char* sql, int length);                  /* 5: a DatabaseCursor or 0 */
+  void (*execute)(void* db, const char* sql, int length);                  /* 6 */
+  int (*createTable)(void* db, const char* name, const char* columns, const char* keys, int keyCount); /* 7 */
+  int (*insertRow)(void* db, const char* table, int count, const ZvDBColumnValue* columns);           /* 8 */
+  void* (*openTable)(void* db, const char* table, const char* columns, const char* condition);         /* 9 */
+  int (*updateRows)(void* db, const char* table, const char* assignments, const char* condition);     /* 10 */
+  int (*addColumn)(void* db, const char* table, const char* column, int type);                         /* 11 */
+  void* reserved12;
+  int (*errorCode)(void* db);                                              /* 13: 0 for none */
+  const char* (*errorMessage)(void* db);                                   /* 14 */
+  int (*commit)(void* db);                                                 /* 15 */
+  int (*rollback)(void* db);                                               /* 16 */
+  const char* (*property)(void* db, const char* name);                     /* 17 */
+  void* (*open)(const char* connection, int length);                       /* 18: a handle or 0 */
+  void* reserved[9];
+} ZvDBEngineDefinition;
+
+typedef struct ZvDBCursorDefinition { /* 16 words */
+  unsigned version;                                   /* 0: stamped */
+  void* reserved1;
+  void (*close)(void* cursor);                        /* 2 */
+  int (*columnCount)(void* cursor);                   /* 3 */
+  const char* (*columnName)(void* cursor, int column); /* 4: 0 gives "field1", "field2" ... */
+  void* reserved5;
+  /* 6: the current row's value; 0 for NULL, else 1 with its bytes, type
+   * code and length, valid until `release` or the next call */
+  int (*value)(void* cursor, int column, const void** bytes, int* type, int* length);
+  void (*release)(void* cursor);                      /* 7 */
+  int (*next)(void* cursor);                          /* 8: whether a row came; the first call fetches the first row */
+  int (*deleteRow)(void* cursor);                     /* 9 */
+  void* reserved10;
+  /* 11: for Update without `update`: "table!column" and a WHERE text that
+   * selects exactly the current row */
+  int (*describe)(void* cursor, int column, const char** tableColumn, const char** where);
+  int (*update)(void* cursor, int count, const ZvDBChange* changes); /* 12 */
+  void (*edit)(void* cursor);                         /* 13 */
+  void* reserved[2];
+} ZvDBCursorDefinition;
+
+ZV_PLUGIN_ASSERT(sizeof(void*) != 4 || sizeof(ZvDBEngineDefinition) == 28 * 4, "engine definition");
+ZV_PLUGIN_ASSERT(sizeof(void*) != 4 || sizeof(ZvDBCursorDefinition) == 16 * 4, "cursor definition");
+
 /* The registration services, as the resolver returns them. */
 typedef void (*ZvRegisterPluginVersion)(int version);
 typedef void (*ZvRegisterPluginExports)(const ZvExport* table);
 typedef void (*ZvPluginRegisterMethod)(ZvMethodDefinition* definition);
 typedef void (*ZvPluginRegisterClass)(ZvClassDefinition* definition);
+typedef void (*ZvPluginRegisterDBEngine)(ZvDBEngineDefinition* definition);
+typedef void (*ZvPluginRegisterDBCursor)(ZvDBCursorDefinition* definition);
+typedef void* (*ZvDatabaseFromDBDatabase)(void* handle, const ZvDBEngineDefinition* engine);
+typedef void* (*ZvCursorFromDBCursor)(void* handle, const ZvDBCursorDefinition* definition);
 typedef void (*ZvPluginRegisterControl)(ZvControlDefinition* definition);
 
 #ifdef __cplusplus
