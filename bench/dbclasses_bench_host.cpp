@@ -36,7 +36,9 @@ void exec(sqlite3* db, const std::string& sql) {
   must(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK, sql.c_str());
 }
 
-std::string name(long i) { return "name " + std::to_string(i * 7919 % 1000003); }
+// In 64 bits: i * 7919 passes 2^31 long before the last row, and a signed
+// overflow there let the optimiser run the filling loop past its end.
+std::string name(long i) { return "name " + std::to_string(int64_t(i) * 7919 % 1000003); }
 
 void fill(const std::string& ours, sqlite3* theirs, long rows) {
   db::Database db;
