@@ -4,12 +4,11 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstring>
 
-#include "base/tasks.h"
 #include "controls/controlclasses.h"
 #include "controls/plugincontrol.h"
 #include "graphics/graphicsclasses.h"
+#include "idle_win.h"
 #include "objects/builtins.h"
 #include "objects/objectclasses.h"
 #include "plugins/registry.h"
@@ -19,44 +18,6 @@
 #include "ui/uiclasses.h"
 #include "ui/window_win.h"
 #include "values/valueclasses.h"
-
-namespace {
-
-// Under Wine the process's times come from Linux: /proc/self/stat through
-// the Z: drive (user and system time in 1/100 s, fields 14 and 15).
-double cpuSecondsFromLinux() {
-  FILE* f = std::fopen("Z:\\proc\\self\\stat", "r");
-  if (!f) return -1;
-  char line[1024] = {};
-  std::fgets(line, sizeof line, f);
-  std::fclose(f);
-  const char* p = std::strrchr(line, ')');
-  if (!p) return -1;
-  unsigned long utime = 0, stime = 0;
-  if (std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime) != 2) return -1;
-  return double(utime + stime) / 100.0;
-}
-
-double cpuSeconds() {
-  const double linux = cpuSecondsFromLinux();
-  if (linux >= 0) return linux;
-  FILETIME created, exited, kernel, user;
-  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-  auto s = [](FILETIME f) { return double((uint64_t(f.dwHighDateTime) << 32) | f.dwLowDateTime) * 1e-7; };
-  return s(kernel) + s(user);
-}
-
-// Ends the run after ten seconds; once a second, so it wakes the loop
-// hardly at all.
-struct Stopper : zv::PeriodicTask {
-  Stopper() : PeriodicTask(60) {}
-  void run() override {
-    if (GetTickCount() - start >= 10000) zv::requestQuit();
-  }
-  DWORD start = GetTickCount();
-};
-
-}  // namespace
 
 int main() {
   using namespace zv;
@@ -88,14 +49,9 @@ int main() {
   c->bounds = {20, 20, 46, 180};
   c->visible = c->enabled = 1;
   createPluginPane(c);
-  Stopper stopper;
-  const double cpu0 = cpuSeconds();
-  const DWORD wall0 = GetTickCount();
-  RuntimeRun();
-  const double cpu = cpuSeconds() - cpu0;
-  const double wall = (GetTickCount() - wall0) / 1000.0;
-  std::printf("plug-ins: idle with one BevelButton: %.1f s, processor %.2f%% of one core (want < 1%%)\n", wall,
-              100.0 * cpu / wall);
+  const bench::IdleRun idle = bench::runIdle();
+  std::printf("plug-ins: idle with one BevelButton: %.1f s, processor %.2f%% of one core (want < 1%%)\n", idle.wall,
+              idle.percent());
   unlockObject(&c->header);
   unlockObject(&w->header);
   return 0;

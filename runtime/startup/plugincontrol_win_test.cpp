@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/screenshot_win.h"
 #include "controls/controlclasses.h"
 #include "controls/plugincontrol.h"
 #include "controls/windowgraphics_win.h"
@@ -191,32 +192,6 @@ TEST_F(BevelButton, AGraphicsOutsideAPaintDrawsOnTheControl) {
 // For people to look at, not a check: with ZV_SCREENSHOT naming a file,
 // two BevelButtons (one with a caption, one showing its chosen row) are put
 // on a window and the screen is saved there.
-void saveScreen(const char* file) {
-  const int wd = GetSystemMetrics(SM_CXSCREEN), ht = GetSystemMetrics(SM_CYSCREEN);
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info = {};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), wd, ht, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, wd, ht, screen, 0, 0, SRCCOPY);
-  GdiFlush();
-  const DWORD size = DWORD(((wd * 3 + 3) & ~3) * ht);
-  BITMAPFILEHEADER header = {0x4D42, DWORD(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + size), 0, 0,
-                             DWORD(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER))};
-  if (FILE* f = std::fopen(file, "wb")) {
-    std::fwrite(&header, sizeof header, 1, f);
-    std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, f);
-    std::fwrite(bits, size, 1, f);
-    std::fclose(f);
-  }
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-}
-
 TEST_F(BevelButton, Screenshot) {
   const char* file = std::getenv("ZV_SCREENSHOT");
   if (!file) GTEST_SKIP() << "set ZV_SCREENSHOT to a file name";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/screenshot_win.h"
 #include "objects/builtins.h"
 #include "objects/objectclasses.h"
 #include "ui/menubar_win.h"
@@ -154,33 +155,6 @@ TEST_F(Win32Menus, TheKeyboardShortcutRunsTheCommand) {
 // For people to look at, not a check: with ZV_SCREENSHOT naming a file,
 // the File menu is opened under its title and the screen saved there.
 const char* screenshotFile;
-
-// The screen as a 24-bit bitmap file.
-void saveScreen(const char* file) {
-  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info = {};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
-  GdiFlush();
-  const DWORD size = DWORD(((w * 3 + 3) & ~3) * h);
-  BITMAPFILEHEADER header = {0x4D42, DWORD(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + size), 0, 0,
-                             DWORD(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER))};
-  if (FILE* f = std::fopen(file, "wb")) {
-    std::fwrite(&header, sizeof header, 1, f);
-    std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, f);
-    std::fwrite(bits, size, 1, f);
-    std::fclose(f);
-  }
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-}
 
 void CALLBACK takeShot(HWND, UINT, UINT_PTR timer, DWORD) {
   KillTimer(nullptr, timer);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/platform.h"
+#include "base/screenshot_win.h"
 #include "objects/builtins.h"
 #include "objects/objectclasses.h"
 #include "ui/shortcuts.h"
@@ -194,33 +195,6 @@ TEST_F(Win32Windows, APaneUnderTheWindowRoutesItsPressToTheWindow) {
   SendMessageA(static_cast<HWND>(view->native), WM_LBUTTONDOWN, 0, MAKELPARAM(7, 8));
   EXPECT_EQ(presses, (std::vector<std::string>{"35,26", "7,8"}));
   pane->release();
-}
-
-// Writes the whole screen as a 24-bit BMP.
-void saveScreen(const char* file) {
-  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info = {};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
-  GdiFlush();
-  const DWORD size = DWORD(((w * 3 + 3) & ~3) * h);
-  BITMAPFILEHEADER header = {0x4D42, DWORD(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + size), 0, 0,
-                             DWORD(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER))};
-  if (FILE* f = std::fopen(file, "wb")) {
-    std::fwrite(&header, sizeof header, 1, f);
-    std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, f);
-    std::fwrite(bits, size, 1, f);
-    std::fclose(f);
-  }
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
 }
 
 TEST_F(Win32Windows, FullScreenTakesTheScreenWithoutCaptionOrFrameAndGivesTheBoundsBack) {
