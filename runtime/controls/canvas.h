@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "graphics/graphics.h"
+#include "ui/pane.h"
 #include "ui/windowobjects.h"
 
 namespace zv {
@@ -21,6 +22,24 @@ struct CanvasObject {
 static_assert(sizeof(void*) != 4 || sizeof(CanvasObject) == 104, "the Canvas instance size");
 
 void destroyCanvas(Object* o, ClassRecord*);
+
+// A canvas's pane has no native window: the window paints it, and it hands
+// presses, drags and releases to the canvas in the canvas's own
+// coordinates.  A press answered True tracks the mouse until the release.
+class CanvasPane : public SubPane {
+ public:
+  CanvasPane(SubPane* parent, CanvasObject* canvas);
+  bool mouseDown(int32_t x, int32_t y, uint16_t modifiers) override;
+  void mouseDrag(int32_t x, int32_t y) override;
+  void mouseUp(int32_t x, int32_t y) override;
+  void close() override;
+
+  CanvasObject* canvas;  // null once the pane is closed
+};
+
+// The "CreatePane" routine of the Canvas class: the pane in the window's
+// view at the canvas's bounds.  The control holds one reference to it.
+void createCanvasPane(Object* o);
 
 // The part of a backdrop of the given size that is drawn: from the canvas's
 // top-left corner, no larger than the canvas.

@@ -35,6 +35,8 @@ class Canvases : public ::testing::Test {
     w->controls = reinterpret_cast<CollectionObject*>(createObject(builtinClass("Collection")));
   }
   void TearDown() override {
+    // The panes are the test's, not the controls'.
+    for (ControlObject* c : controls) c->pane = nullptr;
     for (SubPane* p : panes) p->release();
     unlockObject(&w->header);
     setNativePanes(previous);
@@ -47,6 +49,7 @@ class Canvases : public ::testing::Test {
     c->pane = new SubPane(nullptr, 0, bounds);
     c->pane->native = reinterpret_cast<void*>(nativeId);
     panes.push_back(c->pane);
+    controls.push_back(c);
     STRING name = stringFromText(std::to_string(nativeId).c_str());
     collectionAdd(w->controls, &c->header, name);
     stringUnlock(name);
@@ -57,6 +60,7 @@ class Canvases : public ::testing::Test {
   NativePanes* previous = nullptr;
   WindowObject* w = nullptr;
   std::vector<SubPane*> panes;
+  std::vector<ControlObject*> controls;  // held by the window
 };
 
 TEST_F(Canvases, BackdropsDrawOnlyWhatFits) {

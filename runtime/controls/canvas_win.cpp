@@ -8,6 +8,7 @@
 #include "objects/eventtrace.h"
 #include "objects/hooks.h"
 #include "ui/runtimeview.h"
+#include "ui/window_win.h"
 #include "values/collection.h"
 
 namespace zv {
@@ -33,6 +34,12 @@ CanvasObject* canvasOfPane(SubPane* pane) {
 }
 
 }  // namespace
+
+void openCanvasPane(Object* o) {
+  createCanvasPane(o);
+  SubPane* pane = reinterpret_cast<CanvasObject*>(o)->control.pane;
+  if (pane && !pane->native) openPaneWindow(pane);
+}
 
 void paintCanvasPane(SubPane* pane) {
   CanvasObject* c = canvasOfPane(pane);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "binding/interfaces.h"
+#include "objects/builtins.h"
 #include "objects/classes.h"
 #include "objects/classlist.h"
 #include "objects/eventtrace.h"
@@ -218,6 +219,11 @@ void buildView(WindowObject* w, const WindowDescriptor& d) {
 }  // namespace
 
 ConstructionHooks& constructionHooks() { return hooks; }
+
+void registerCreatePane(const char* className, void (*routine)(Object*)) {
+  if (ClassRecord* c = builtinClass(className))
+    addEventHandler(c, stringFromText("CreatePane"), 0, reinterpret_cast<void*>(routine));
+}
 
 void installWindowConstruction() {
   installWindowProperties();

@@ -43,6 +43,11 @@ FrameKind frameKind(int32_t frame);
 // window cannot be built.  The window (a reference for the caller) or nil.
 WindowObject* createWindow(const WindowDescriptor& d, Object** slot);
 
+// Makes routine the "CreatePane" of the built-in class named, so that
+// construction gives its controls their panes.  A class not installed is
+// passed over.
+void registerCreatePane(const char* className, void (*routine)(Object* control));
+
 // Gives the installed Window, Control and RectControl classes their
 // property lists, and windows the means to free their templates.
 void installWindowConstruction();

@@ -38,6 +38,8 @@ GraphicsObject* paneGraphics(SubPane* pane);
 
 // A canvas pane's paint: its backdrop, then its Paint event.
 void paintCanvasPane(SubPane* pane);
+// The Canvas class's "CreatePane": the canvas pane with its native window.
+void openCanvasPane(Object* canvas);
 
 // Fills the window layer's paint hooks.  Once, with the window classes.
 void installGraphicsHooks();

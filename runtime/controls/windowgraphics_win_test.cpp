@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/screenshot_win.h"
 #include "controls/canvas.h"
 #include "controls/controlclasses.h"
 #include "graphics/graphicsclasses.h"
@@ -72,6 +73,21 @@ extern "C" uint32_t onCanvasPaint(Object*, GraphicsObject* g) {
   return 0;
 }
 
+std::vector<std::string> mouseEvents;
+
+extern "C" uint32_t onCanvasMouseDown(Object*, intptr_t x, intptr_t y) {
+  mouseEvents.push_back("down " + std::to_string(x) + "," + std::to_string(y));
+  return 1;
+}
+extern "C" uint32_t onCanvasMouseDrag(Object*, intptr_t x, intptr_t y) {
+  mouseEvents.push_back("drag " + std::to_string(x) + "," + std::to_string(y));
+  return 0;
+}
+extern "C" uint32_t onCanvasMouseUp(Object*, intptr_t x, intptr_t y) {
+  mouseEvents.push_back("up " + std::to_string(x) + "," + std::to_string(y));
+  return 0;
+}
+
 // A picture of bands of colour, 60 by 40.
 PictureObject* bands(int32_t width, int32_t height) {
   PictureObject* p = newPicture(width, height, 32);
@@ -99,6 +115,10 @@ class WindowGraphics : public ::testing::Test {
     canvasClass->super = builtinClass("Canvas");
     canvasClass->instanceSize = 104;
     addEventHandler(canvasClass, stringFromText("Paint"), 0, reinterpret_cast<void*>(onCanvasPaint));
+    addEventHandler(canvasClass, stringFromText("MouseDown"), 0, reinterpret_cast<void*>(onCanvasMouseDown));
+    addEventHandler(canvasClass, stringFromText("MouseDrag"), 0, reinterpret_cast<void*>(onCanvasMouseDrag));
+    addEventHandler(canvasClass, stringFromText("MouseUp"), 0, reinterpret_cast<void*>(onCanvasMouseUp));
+    mouseEvents.clear();
     demoPicture = bands(60, 40);
   }
   void TearDown() override {
@@ -123,7 +143,7 @@ class WindowGraphics : public ::testing::Test {
     c->control.window = w;
     c->control.bounds = bounds;
     c->control.visible = 1;
-    c->control.pane = openPane(w->view, bounds);
+    openCanvasPane(&c->control.header);
     STRING name = stringFromText("Canvas1");
     collectionAdd(w->controls, &c->control.header, name);
     stringUnlock(name);
@@ -172,6 +192,40 @@ TEST_F(WindowGraphics, ACachedGraphicsOutlivesItsWindowAndThenDrawsNothing) {
   unlockObject(&g->header);
 }
 
+TEST_F(WindowGraphics, ACanvasGetsPressDragAndReleaseInItsOwnCoordinates) {
+  WindowObject* w = make({60, 40, 300, 440});
+  ASSERT_NE(openWindow(w), nullptr);
+  CanvasObject* c = addCanvas(w, {10, 20, 110, 220});
+  ASSERT_NE(c->control.pane, nullptr);
+  HWND h = static_cast<HWND>(w->view->native);
+  SendMessageA(static_cast<HWND>(c->control.pane->native), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 7));
+  ASSERT_EQ(capturePane(), c->control.pane) << "a press answered True tracks the mouse";
+  // Drags come from polling the mouse while it is tracked.
+  capturePane()->mouseDrag(300, 150);
+  SendMessageA(h, WM_LBUTTONUP, 0, MAKELPARAM(301, 151));
+  pump();
+  ASSERT_EQ(mouseEvents.size(), 3u);
+  EXPECT_EQ(mouseEvents.front(), "down 5,7");
+  EXPECT_EQ(mouseEvents[1], "drag 280,140");
+  EXPECT_EQ(mouseEvents.back(), "up 281,141");
+  // Outside the canvas a press is the window's.
+  mouseEvents.clear();
+  SendMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageA(h, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_TRUE(mouseEvents.empty());
+}
+
+TEST_F(WindowGraphics, ClosingTheWindowTakesTheCanvasPaneAway) {
+  WindowObject* w = make({60, 40, 300, 440});
+  ASSERT_NE(openWindow(w), nullptr);
+  CanvasObject* c = addCanvas(w, {10, 20, 110, 220});
+  ASSERT_NE(c->control.pane, nullptr);
+  lockObject(&c->control.header);
+  w->view->close();
+  EXPECT_EQ(c->control.pane, nullptr);
+  unlockObject(&c->control.header);
+}
+
 TEST_F(WindowGraphics, CanvasScrollByNothingDoesNothingAndOtherwiseMovesWhatItEncloses) {
   WindowObject* w = make({60, 40, 300, 440});
   openWindow(w);
@@ -201,33 +255,6 @@ TEST_F(WindowGraphics, CanvasScrollByNothingDoesNothingAndOtherwiseMovesWhatItEn
   EXPECT_EQ(graphicsWidthGetter(g, 0), 200);
   unlockObject(&g->header);
   canvasScroll(nullptr, 1, 1, 0, 0, 1, 1, 1);
-}
-
-// Writes the whole screen as a 24-bit BMP.
-void saveScreen(const char* file) {
-  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info = {};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
-  GdiFlush();
-  const DWORD size = DWORD(((w * 3 + 3) & ~3) * h);
-  BITMAPFILEHEADER header = {0x4D42, DWORD(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + size), 0, 0,
-                             DWORD(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER))};
-  if (FILE* f = std::fopen(file, "wb")) {
-    std::fwrite(&header, sizeof header, 1, f);
-    std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, f);
-    std::fwrite(bits, size, 1, f);
-    std::fclose(f);
-  }
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
 }
 
 // For people to look at: a window whose Paint draws lines, rectangles,

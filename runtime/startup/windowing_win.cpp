@@ -1,5 +1,6 @@
 #include "startup/windowing.h"
 
+#include "controls/controlpanes_win.h"
 #include "controls/plugincontrol.h"
 #include "controls/windowconstruct.h"
 #include "controls/windowgraphics_win.h"
@@ -17,6 +18,7 @@ void installWindowing() {
   installWin32Windows();
   installGraphicsHooks();
   installPluginPanes();
+  installControlPanes();
   installUiTraceNames();
   EventLoopHooks& h = eventLoopHooks();
   h.updateWindows = updateWindows;

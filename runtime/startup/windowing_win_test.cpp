@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "binding/interfaces.h"
+#include "controls/editfield.h"
+#include "controls/editservices.h"
 #include "objects/builtins.h"
 #include "objects/objectclasses.h"
 #include "startup/eventloop.h"
 #include "ui/uiclasses.h"
+#include "startup/subsystems.h"
 #include "ui/window_win.h"
 #include "values/valueclasses.h"
 
@@ -37,6 +41,22 @@ TEST(Windowing, TheLoopEndsWhenTheLastWindowOfANonMdiApplicationCloses) {
   EXPECT_TRUE(quitRequested());
   EXPECT_FALSE(eventLoopHooks().windowOpen());
   for (WindowObject* w : windows) unlockObject(&w->header);
+}
+
+// A string binder reaches an edit field through the field's StringInterface.
+TEST(Windowing, AnEditFieldTakesAStringThroughItsStringInterface) {
+  installBuiltinClasses();
+  installWindowing();
+  Object* field = createObject(builtinClass("EditField"));
+  void* setString = lookUpInterfaceMethod(field, Interface::StringInterface, "setString");
+  ASSERT_NE(setString, nullptr);
+  STRING text = stringFromText("bound");
+  reinterpret_cast<void (*)(Object*, STRING)>(setString)(field, text);
+  stringUnlock(text);
+  STRING back = editTextGetter(reinterpret_cast<EditFieldObject*>(field), 0);
+  EXPECT_STREQ(stringCView(back), "bound");
+  stringUnlock(back);
+  unlockObject(field);
 }
 
 }  // namespace

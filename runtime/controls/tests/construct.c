@@ -2,8 +2,8 @@
  * the slot, the controls by key, a clone, show and close.  The controls
  * are of the image's own class, whose CreatePane makes no pane.  With the
  * argument "stay" the window stays up (for a screenshot) until it is
- * closed; with "canvas" the image builds CanvasWindow.form, whose Canvas
- * has no pane of its own yet and says so. */
+ * closed; with "canvas" the image builds CanvasWindow.form and draws
+ * through its Canvas's pane. */
 #include "../../objects/tests/say.h"
 
 extern zv_word const ChatWindow[];
@@ -16,6 +16,8 @@ ZvObject* RuntimeControlFetch(ZvObject* w, ZvString* name);
 ZvObject* RuntimeControlArrayItemReference(ZvObject* w, ZvString* name, int index);
 ZvObject* RuntimeCloneControlReference(ZvObject* w, ZvString* name);
 int windowControlCountGetter(ZvObject* w, int parameter);
+ZvObject* canvasGraphicsGetter(ZvObject* c, int parameter);
+int graphicsWidthGetter(ZvObject* g, int parameter);
 unsigned char WindowVisibleGetter(ZvObject* w, int parameter);
 const char* __stdcall GetCommandLineA_(void) ZV_IMPORT("!Xkernel32.dll!GetCommandLineA");
 
@@ -66,6 +68,8 @@ void ZvMain(void) {
   if (argument("canvas")) {
     ZvObject* w = RuntimeCreateWindow(CanvasWindow, &slot);
     say(w ? "created" : "not created");
+    ZvObject* g = canvasGraphicsGetter(RuntimeControlFetch(w, ZV_STR(kPicture)), 0);
+    sayNumber("canvas width ", g ? graphicsWidthGetter(g, 0) : -1);
     RuntimeCloseWindow(w);
     RuntimeRun();
     return;

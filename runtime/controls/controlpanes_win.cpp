@@ -1,0 +1,32 @@
+// The panes that window construction gives the built-in controls, and the
+// controls' routines for the binding interfaces they implement.
+#include "controls/controlpanes_win.h"
+
+#include "binding/interfaces.h"
+#include "controls/windowgraphics_win.h"
+#include "controls/editpane_win.h"
+#include "controls/editservices.h"
+#include "controls/windowconstruct.h"
+#include "objects/builtins.h"
+
+namespace zv {
+
+namespace {
+
+void createEditPane(Object* o) {
+  auto* f = reinterpret_cast<EditFieldObject*>(o);
+  if (!f || f->control.pane || !f->control.window || !f->control.window->view) return;
+  openEditField(f, f->control.window->view);
+}
+
+}  // namespace
+
+void installControlPanes() {
+  registerCreatePane("Canvas", openCanvasPane);
+  registerCreatePane("EditField", createEditPane);
+  // A string binder hands its text to a field as the field's Text.
+  implementInterface(builtinClass("EditField"), Interface::StringInterface,
+                     {reinterpret_cast<void*>(&editSetString)});
+}
+
+}  // namespace zv
