@@ -18,20 +18,40 @@ uint8_t sizeByte(int32_t twips) { return uint8_t(std::clamp(twips / kTwipsPerPix
 
 // The end of the run of format f that starts at start: galloping outward,
 // then halving back, so a run of n characters costs about 2 log n reads.
-int32_t runEnd(CharFormatSource& source, int32_t start, int32_t length, const CharFormat& f) {
+// Runs of a text tend to repeat their lengths, so the length of the run
+// before (hint) is tried first, and the search gallops from there: a run
+// as long as the one before, or nearly, takes two or three reads.
+int32_t runEnd(CharFormatSource& source, int32_t start, int32_t length, const CharFormat& f, int32_t hint) {
   int32_t good = start + 1, step = 1;
   CharFormat g;
+  auto same = [&](int32_t end) { return source.uniformFormat(start, end, g) && g == f; };
+  auto halve = [&](int32_t bad) {
+    while (bad - good > 1) {
+      const int32_t mid = good + (bad - good) / 2;
+      if (same(mid)) good = mid;
+      else bad = mid;
+    }
+    return good;
+  };
+  if (hint > 1 && hint < length - start) {
+    if (!same(start + hint)) {
+      // Shorter than the hint: galloping back from it.
+      for (int32_t bad = start + hint, back = 1;; back *= 2) {
+        const int32_t probe = std::max(good, bad - back);
+        if (probe == good || same(probe)) {
+          good = probe;
+          return halve(bad);
+        }
+        bad = probe;
+      }
+    }
+    good = start + hint;
+    if (!same(good + 1)) return good;
+    ++good;
+  }
   while (good < length) {
     const int32_t probe = std::min(length, good + step);
-    if (!source.uniformFormat(start, probe, g) || !(g == f)) {
-      int32_t bad = probe;
-      while (bad - good > 1) {
-        const int32_t mid = good + (bad - good) / 2;
-        if (source.uniformFormat(start, mid, g) && g == f) good = mid;
-        else bad = mid;
-      }
-      return good;
-    }
+    if (!same(probe)) return halve(probe);
     good = probe;
     step *= 2;
   }
@@ -87,12 +107,16 @@ const uint8_t* readRecord(const uint8_t* p, const uint8_t* end, CharFormat& f) {
 std::string encodeStyleData(CharFormatSource& source) {
   std::string out;
   const int32_t length = source.length();
+  // Every character takes a record of two bytes at least.
+  out.reserve(size_t(std::max(length, 0)) * 2);
   char previousFace[kFaceFieldSize];
   copyFaceName(previousFace, kStartFace);
   CharFormat f;
+  int32_t hint = 0;
   for (int32_t i = 0; i < length;) {
     if (!source.uniformFormat(i, i + 1, f)) f = CharFormat{};
-    const int32_t end = runEnd(source, i, length, f);
+    const int32_t end = runEnd(source, i, length, f, hint);
+    hint = end - i;
     appendRecord(out, f, std::strncmp(f.face, previousFace, kFaceFieldSize) != 0);
     std::memcpy(previousFace, f.face, kFaceFieldSize);
     // The rest of the run repeats one record: copied in doubling blocks.
@@ -108,24 +132,53 @@ std::string encodeStyleData(CharFormatSource& source) {
   return out;
 }
 
+namespace {
+
+// How many whole records of size s repeat from p, at most limit bytes'
+// worth: the bytes go on with period s exactly as long as each equals the
+// one s before it, which memcmp checks in blocks that double.
+std::ptrdiff_t repeatedRecords(const uint8_t* p, std::ptrdiff_t s, std::ptrdiff_t limit) {
+  std::ptrdiff_t same = 0, block = s;
+  while (same < limit) {
+    std::ptrdiff_t n = std::min(block, limit - same);
+    if (std::memcmp(p + same, p + same - s, size_t(n)) == 0) {
+      same += n;
+      block *= 2;
+      continue;
+    }
+    // The first difference lies in these n bytes: halve down to it.
+    while (n > 1) {
+      const std::ptrdiff_t half = n / 2;
+      if (std::memcmp(p + same, p + same - s, size_t(half)) == 0) same += half, n -= half;
+      else n = half;
+    }
+    break;
+  }
+  return same / s;
+}
+
+}  // namespace
+
 int32_t decodeStyleData(const uint8_t* data, int32_t size, int32_t textLength, CharFormatSink& sink) {
   const uint8_t* p = data;
   const uint8_t* end = data + std::max(size, 0);
   CharFormat current, next;
   copyFaceName(current.face, kStartFace);
   int32_t runStart = 0, i = 0;
-  const uint8_t* previous = nullptr;
   std::ptrdiff_t previousSize = 0;
-  for (; i < textLength; ++i) {
-    // The same bytes as the record before give the same format.
-    if (previous && end - p >= previousSize && std::memcmp(p, previous, size_t(previousSize)) == 0) {
-      p += previousSize;
-      continue;
+  while (i < textLength) {
+    // The same bytes as the record before give the same format: a run of
+    // them is passed over whole.
+    if (previousSize > 0) {
+      const std::ptrdiff_t limit = std::min<std::ptrdiff_t>(end - p, std::ptrdiff_t(textLength - i) * previousSize);
+      const std::ptrdiff_t repeats = repeatedRecords(p, previousSize, limit);
+      p += repeats * previousSize;
+      i += int32_t(repeats);
+      if (i >= textLength) break;
     }
     next = current;
     const uint8_t* after = readRecord(p, end, next);
     if (!after) break;
-    previous = p;
     previousSize = after - p;
     p = after;
     if (i > runStart && !(next == current)) {
@@ -133,6 +186,7 @@ int32_t decodeStyleData(const uint8_t* data, int32_t size, int32_t textLength, C
       runStart = i;
     }
     current = next;
+    ++i;
   }
   if (i > runStart) sink.apply(runStart, i, current);
   return i;
