@@ -7,15 +7,29 @@
 #include <string>
 #include <vector>
 
+#include "base/screenshot_win.h"
 #include "controls/controlclasses.h"
 #include "controls/editpane_win.h"
 #include "controls/editservices.h"
+#include "files/fileclasses.h"
+#include "files/folderitem.h"
+#include "graphics/graphicsclasses.h"
+#include "graphics/picture.h"
+#include "graphics/styledtextprinter.h"
 #include "objects/builtins.h"
 #include "objects/objectclasses.h"
+#include "ui/menubar.h"
+#include "ui/menudescription.h"
 #include "ui/uiclasses.h"
 #include "ui/window_win.h"
 #include "ui/windowservices.h"
 #include "values/valueclasses.h"
+
+extern "C" {
+zv::StyledTextPrinterObject* editStyleTextPrinter(zv::EditFieldObject* e, zv::Object* g, int32_t width);
+uint8_t styledPrinterEOF(zv::StyledTextPrinterObject* p);
+void styledPrinterDrawBlock(zv::StyledTextPrinterObject* p, int32_t x, int32_t y, int32_t height);
+}
 
 namespace zv {
 namespace {
@@ -57,7 +71,7 @@ std::string windowText(HWND h) {
 class EditFields : public ::testing::Test {
  protected:
   void SetUp() override {
-    installClassTables({objectClasses(), valueClasses(), uiClasses(), controlClasses()});
+    installClassTables({objectClasses(), valueClasses(), fileClasses(), graphicsClasses(), uiClasses(), controlClasses()});
     installWin32Windows();
     heard.clear();
     resetOnChange = nullptr;
@@ -282,6 +296,60 @@ TEST_F(EditFields, UnsupportedStylesWarnAndChangeNothing) {
   EXPECT_EQ(text(editTextStyleDataGetter(warned, 0)), data);
 }
 
+MenuEntry menuEntry(int32_t kind, const std::string& text, const std::string& name = {}) {
+  MenuEntry e;
+  e.kind = kind;
+  e.text = text;
+  e.name = name;
+  return e;
+}
+ClassRecord* menuItemClass(int32_t) { return builtinClass("MenuItem"); }
+
+int fieldCopyHandled;
+extern "C" uint32_t onFieldEditCopy(Object*) {
+  ++fieldCopyHandled;
+  return 1;
+}
+
+// The menus reach the focus field: its standard items enabled before a
+// menu opens, a chosen item done, and a menu handler of the field's own
+// class before either.
+TEST_F(EditFields, TheEditMenuServesTheFocusField) {
+  MenuEntry edit = menuEntry(kMenuEntryOrdinary, "Edit");
+  edit.items = {menuEntry(kMenuEntryOrdinary, "Copy", "EditCopy"), menuEntry(kMenuEntryOrdinary, "Clear", "EditClear"),
+                menuEntry(kMenuEntryOrdinary, "Paste", "EditPaste"), menuEntry(kMenuEntryPlaceholder, "")};
+  MenuBarDescription d;
+  d.menus = {edit, menuEntry(kMenuEntryPlaceholder, "")};
+  buildMenuBar(d, menuItemClass);
+  auto named = [](const char* name) {
+    STRING s = stringFromText(name);
+    MenuItemObject* item = findMenuItem(s, kNoMenuIndex);
+    stringUnlock(s);
+    return item;
+  };
+  ASSERT_NE(named("EditClear"), nullptr);
+  EditFieldObject* f = make({20, 20, 44, 220}, false, "hello");
+  setFocus(f->control.pane);
+  SendMessageA(hwnd(f), EM_SETSEL, 0, 5);
+  runEnableMenuItems(false);
+  EXPECT_TRUE(named("EditCopy")->enabled);
+  EXPECT_TRUE(named("EditClear")->enabled);
+  EXPECT_TRUE(runMenuCommand(uint32_t(named("EditClear")->command), false));
+  EXPECT_EQ(text(editTextGetter(f, 0)), "");
+
+  SendMessageA(hwnd(f), EM_SETSEL, 0, 0);
+  runEnableMenuItems(false);
+  EXPECT_FALSE(named("EditCopy")->enabled) << "nothing selected";
+  EXPECT_FALSE(named("EditClear")->enabled);
+
+  fieldCopyHandled = 0;
+  addMenuHandler(fieldClass, stringFromText("EditCopy"), reinterpret_cast<void*>(onFieldEditCopy));
+  EXPECT_TRUE(runMenuCommand(uint32_t(named("EditCopy")->command), false));
+  EXPECT_EQ(fieldCopyHandled, 1) << "the field's own handler, although nothing is selected";
+  setFocus(nullptr);
+  destroyMenuBar();
+}
+
 TEST_F(EditFields, EditMenuFollowsSelectionReadOnlyAndClipboard) {
   EditFieldObject* f = make({20, 20, 44, 220}, false, "hello");
   SendMessageA(hwnd(f), EM_SETSEL, 0, 0);
@@ -337,28 +405,66 @@ TEST_F(EditFields, ShiftJisTextRoundTrips) {
   EXPECT_EQ(text(editSelTextGetter(f, 0)), "\x96\x7b\x8c\xea\x83\x65\x83\x4c");
 }
 
-void saveScreen(const char* file) {
-  HDC screen = GetDC(nullptr);
-  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-  SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
-  BITMAPINFOHEADER info{sizeof info, w, -h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-  const int stride = (w * 3 + 3) & ~3;
-  std::vector<uint8_t> pixels(size_t(stride) * h);
-  GetDIBits(memory, bitmap, 0, h, pixels.data(), reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
-  if (FILE* out = std::fopen(file, "wb")) {
-    BITMAPFILEHEADER header{0x4D42, DWORD(sizeof(BITMAPFILEHEADER) + sizeof info + pixels.size()), 0, 0,
-                            sizeof(BITMAPFILEHEADER) + sizeof info};
-    std::fwrite(&header, sizeof header, 1, out);
-    std::fwrite(&info, sizeof info, 1, out);
-    std::fwrite(pixels.data(), 1, pixels.size(), out);
+// A styled file keeps the text and its styles; a plain file reads as its
+// text.
+TEST_F(EditFields, AStyledFileKeepsTextAndStylesAndAPlainFileReadsAsText) {
+  char folder[MAX_PATH];
+  GetTempPathA(MAX_PATH, folder);
+  const std::string path = std::string(folder) + "zv_styled_field.rtf";
+  EditFieldObject* saved = make({20, 20, 120, 300}, true, "plain and bold");
+  SendMessageA(hwnd(saved), EM_SETSEL, 10, 14);
+  editSelBoldSetter(saved, 0, 1);
+  FolderItem* f = newFolderItem(path);
+  FolderItemSaveStyledEditField(f, saved);
+  EditFieldObject* opened = make({130, 20, 230, 300}, true);
+  FolderItemOpenStyledEditField(f, opened);
+  EXPECT_EQ(text(editTextGetter(opened, 0)), "plain and bold");
+  EXPECT_EQ(text(editTextStyleDataGetter(opened, 0)), text(editTextStyleDataGetter(saved, 0)));
+
+  if (FILE* out = std::fopen(path.c_str(), "wb")) {
+    std::fputs("just text", out);
     std::fclose(out);
   }
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
+  FolderItemOpenStyledEditField(f, opened);
+  EXPECT_EQ(text(editTextGetter(opened, 0)), "just text");
+  DeleteFileA(path.c_str());
+  FolderItemOpenStyledEditField(f, opened);
+  EXPECT_EQ(text(editTextGetter(opened, 0)), "just text") << "a missing file changes nothing";
+  unlockObject(reinterpret_cast<Object*>(f));
+}
+
+// A StyledTextPrinter draws the text a block at a time until every line
+// is drawn; the blocks land on the Graphics.
+TEST_F(EditFields, AStyledTextPrinterDrawsBlockByBlockUntilTheEnd) {
+  std::string many;
+  for (int i = 0; i < 60; ++i) many += "line " + std::to_string(i) + "\r";
+  EditFieldObject* f = make({20, 20, 200, 300}, true, many.c_str());
+  PictureObject* picture = newPicture(300, 200, 32);
+  GraphicsObject* g = pictureGraphicsGetter(picture, 0);
+  ASSERT_NE(g, nullptr);
+  graphicsForeColorSetter(g, 0, 0xFFFFFF);
+  RuntimeGraphicsFillRect(g, 0, 0, 300, 200);
+  StyledTextPrinterObject* p = editStyleTextPrinter(f, &g->header, 280);
+  ASSERT_NE(p, nullptr);
+  EXPECT_FALSE(styledPrinterEOF(p));
+  int blocks = 0;
+  while (!styledPrinterEOF(p) && blocks < 100) {
+    styledPrinterDrawBlock(p, 10, 0, 150);
+    ++blocks;
+  }
+  EXPECT_GT(blocks, 1) << "sixty lines do not fit one block of 150";
+  EXPECT_LT(blocks, 100);
+  int inked = 0;
+  for (int y = 0; y < 150; y += 2)
+    for (int x = 10; x < 120; x += 2) inked += (graphicsPixelGetter(g, x, y) & 0xFFFFFF) != 0xFFFFFF;
+  EXPECT_GT(inked, 0) << "text drawn into the block";
+  int outside = 0;
+  for (int y = 160; y < 200; y += 2)
+    for (int x = 10; x < 290; x += 2) outside += (graphicsPixelGetter(g, x, y) & 0xFFFFFF) != 0xFFFFFF;
+  EXPECT_EQ(outside, 0) << "nothing below the block";
+  unlockObject(&p->header);
+  unlockObject(&g->header);
+  unlockObject(&picture->header);
 }
 
 // A multi-line styled field of Japanese and Latin text, saved as a bitmap

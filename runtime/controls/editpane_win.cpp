@@ -11,6 +11,7 @@
 #include "controls/fonts.h"
 #include "objects/eventtrace.h"
 #include "objects/hooks.h"
+#include "ui/menubar.h"
 #include "ui/runtimeview.h"
 #include "ui/window_win.h"
 
@@ -359,9 +360,35 @@ bool editFieldMenuEnabling(SubPane* focus, EditMenuEnabling& enabling) {
   EditPane* e = editPaneOf(focus);
   if (!e || !e->field()) return false;
   enabling = editMenuEnabling(menuState(e));
-  Hold hold(e);
-  raise(&e->field()->control.header, events::EditField_EnableMenuItems);
   return true;
+}
+
+// The standard items first, so that the field's own EnableMenuItems can
+// still change them.
+void EditPane::enableMenus() {
+  EditMenuEnabling enabling;
+  if (!editFieldMenuEnabling(this, enabling)) return;
+  if (enabling.cut) enableMenuItemsNamed("EditCut");
+  if (enabling.copy) enableMenuItemsNamed("EditCopy");
+  if (enabling.clear) enableMenuItemsNamed("EditClear");
+  if (enabling.paste) enableMenuItemsNamed("EditPaste");
+  Hold hold(this);
+  raise(&field_->control.header, events::EditField_EnableMenuItems);
+}
+
+// The field's class's menu handlers come before the standard behaviour.
+bool EditPane::menuCommand(Object* item) {
+  if (!field_ || !item) return false;
+  auto* menuItem = reinterpret_cast<const MenuItemObject*>(item);
+  Hold hold(this);
+  lockObject(&field_->control.header);
+  const bool handled = runMenuHandlers(&field_->control.header, menuItem);
+  unlockObject(&field_->control.header);
+  if (handled) return true;
+  const std::string_view name =
+      menuItem->name ? std::string_view(stringCView(menuItem->name), size_t(stringLength(menuItem->name))) : "";
+  const EditCommand command = editCommandOfItem(name);
+  return command != EditCommand::kNone && editFieldMenuCommand(this, command);
 }
 
 bool editFieldMenuCommand(SubPane* focus, EditCommand command) {

@@ -28,6 +28,8 @@ class EditPane : public ControlPane {
   bool acceptsTab() override { return field_ && field_->acceptTabs; }
   bool wantsReturnKey() override { return field_ && field_->multiLine; }
   void close() override;
+  void enableMenus() override;
+  bool menuCommand(Object* item) override;
 
   // The text as the language sees it: a password field's shadow.
   std::string text();

@@ -4,7 +4,14 @@
 
 #include "controls/editfield.h"
 
+namespace zv {
+struct FolderItem;
+}
+
 extern "C" {
+// Rich text in and out of a file; plain text where rich text cannot serve.
+void FolderItemOpenStyledEditField(zv::FolderItem* f, zv::EditFieldObject* e);
+void FolderItemSaveStyledEditField(zv::FolderItem* f, zv::EditFieldObject* e);
 zv::STRING editTextGetter(zv::EditFieldObject* e, int32_t);
 void editTextSetter(zv::EditFieldObject* e, int32_t, zv::STRING text);
 void editSetString(zv::EditFieldObject* e, zv::STRING text);

@@ -13,7 +13,10 @@
 #include "controls/editlines.h"
 #include "controls/editpane_win.h"
 #include "controls/editstyle.h"
+#include "controls/styledruns_win.h"
 #include "controls/fonts.h"
+#include "files/fileobject.h"
+#include "files/folderitem.h"
 
 using namespace zv;
 
@@ -423,3 +426,121 @@ int32_t editCharPosAtLineNum(EditFieldObject* e, int32_t line) {
 }
 
 }  // extern "C"
+
+// Styled files are rich text, as the rich-edit control reads and writes
+// it, so other programs open them too.  A file that is not rich text is
+// taken as plain text.  A field without a control, or a password field,
+// saves its plain text; what cannot be read leaves the field as it was.
+namespace {
+
+constexpr char kRichTextStart[] = "{\\rtf";
+
+bool readWholeFile(FolderItem* f, std::string& out) {
+  FileObject* file = f ? openFile(folderItemPath(f), FileMode::read) : nullptr;
+  if (!file) return false;
+  out.resize(size_t(std::max(file->length(), 0)));
+  int32_t got = 0;
+  const bool read = out.empty() || file->read(out.data(), int32_t(out.size()), &got);
+  file->close();
+  delete file;
+  out.resize(read ? size_t(got) : 0);
+  return read;
+}
+
+bool writeWholeFile(FolderItem* f, const std::string& bytes) {
+  FileObject* file = f ? openFile(folderItemPath(f), FileMode::create) : nullptr;
+  if (!file) return false;
+  const bool written = bytes.empty() || file->write(bytes.data(), int32_t(bytes.size()));
+  file->close();
+  delete file;
+  return written;
+}
+
+struct StreamedBytes {
+  std::string bytes;
+  size_t at = 0;
+};
+
+DWORD CALLBACK streamOut(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* done) {
+  reinterpret_cast<StreamedBytes*>(cookie)->bytes.append(reinterpret_cast<const char*>(buffer), size_t(count));
+  *done = count;
+  return 0;
+}
+
+DWORD CALLBACK streamIn(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* done) {
+  auto* in = reinterpret_cast<StreamedBytes*>(cookie);
+  const size_t n = std::min(size_t(std::max<LONG>(count, 0)), in->bytes.size() - in->at);
+  std::memcpy(buffer, in->bytes.data() + in->at, n);
+  in->at += n;
+  *done = LONG(n);
+  return 0;
+}
+
+}  // namespace
+
+namespace zv {
+
+namespace {
+
+struct RunCollector : CharFormatSink {
+  void apply(int32_t start, int32_t end, const CharFormat& f) override { runs.push_back({start, end, f}); }
+  std::vector<StyledRun> runs;
+};
+
+}  // namespace
+
+std::vector<StyledRun> styledRuns(EditPane* p) {
+  HWND h = p->control();
+  std::string data;
+  RichEditFormats formats(h);
+  {
+    Quiet quiet(h);
+    data = encodeStyleData(formats);
+  }
+  RunCollector runs;
+  decodeStyleData(reinterpret_cast<const uint8_t*>(data.data()), int32_t(data.size()), formats.length(), runs);
+  for (StyledRun& r : runs.runs) {
+    r.text.resize(size_t(r.end - r.start) * 2 + 1);
+    TEXTRANGEA range{{r.start, r.end}, r.text.data()};
+    r.text.resize(size_t(std::max<LRESULT>(SendMessageA(h, EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range)), 0)));
+  }
+  return std::move(runs.runs);
+}
+
+}  // namespace zv
+
+void FolderItemOpenStyledEditField(FolderItem* f, EditFieldObject* e) {
+  std::string bytes;
+  if (!e || !readWholeFile(f, bytes)) return;
+  EditPane* p = paneOf(e);
+  if (bytes.rfind(kRichTextStart, 0) != 0 || !p || p->password) {
+    if (bytes.rfind(kRichTextStart, 0) == 0) return;  // rich text needs the control to read it
+    STRING text = toString(bytes);
+    editTextSetter(e, 0, text);
+    stringUnlock(text);
+    return;
+  }
+  StreamedBytes in{std::move(bytes)};
+  EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&in), 0, streamIn};
+  {
+    Quiet quiet(p->control(), false);
+    SendMessageA(p->control(), EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&stream));
+  }
+  select(p->control(), 0, 0);
+  p->raiseTextChange();
+}
+
+void FolderItemSaveStyledEditField(FolderItem* f, EditFieldObject* e) {
+  if (!e || !f) return;
+  EditPane* p = paneOf(e);
+  if (!p || p->password) {
+    STRING text = editTextGetter(e, 0);
+    writeWholeFile(f, std::string(view(text)));
+    stringUnlock(text);
+    return;
+  }
+  StreamedBytes out;
+  EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&out), 0, streamOut};
+  SendMessageA(p->control(), EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&stream));
+  if (stream.dwError == 0) writeWholeFile(f, out.bytes);
+}

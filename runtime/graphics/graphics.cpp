@@ -1,4 +1,5 @@
 #include "graphics/graphics.h"
+#include "graphics/graphicsdc.h"
 
 #include <utility>
 #include <vector>
@@ -95,6 +96,17 @@ extern "C" void RuntimeGraphicsDrawPicture(GraphicsObject* g, PictureObject* pic
 extern "C" void RuntimeGraphicsNextPage(GraphicsObject* g) {
   if (Port* p = portOf(g)) p->nextPage();
 }
+namespace zv {
+
+void* graphicsDeviceContext(GraphicsObject* g, int32_t* originX, int32_t* originY) {
+  Port* p = portOf(g);
+  void* dc = p && p->surface() ? p->surface()->deviceContext() : nullptr;
+  if (dc) *originX = p->origin.x - p->offset.x, *originY = p->origin.y - p->offset.y;
+  return dc;
+}
+
+}  // namespace zv
+
 extern "C" void* ZOVAGraphicsDC(GraphicsObject* g) {
   Port* p = portOf(g);
   return p && p->surface() ? p->surface()->deviceContext() : nullptr;

@@ -3,6 +3,7 @@
 #include "graphics/graphics.h"
 #include "graphics/picture.h"
 #include "graphics/printersetup.h"
+#include "graphics/styledtextprinter.h"
 
 namespace zv {
 namespace {
@@ -12,7 +13,7 @@ const BuiltinClass kClasses[] = {
     {.name = "Picture", .instanceSize = 40, .destructor = destroyPicture},
     {.name = "RGBSurface", .instanceSize = 48, .destructor = destroyRGBSurface},
     {.name = "PrinterSetup", .instanceSize = 204, .constructor = constructPrinterSetup, .destructor = destroyPrinterSetup},
-    {.name = "StyledTextPrinter", .instanceSize = 44},
+    {.name = "StyledTextPrinter", .instanceSize = 44, .destructor = destroyStyledTextPrinter},
 };
 
 }  // namespace

@@ -53,8 +53,8 @@ void raisePlain(Object* o, EventDeclaration* e) {
   callHandler(h, o);
 }
 
-// The menu handlers that o's class declares for the item, in the class's
-// order; the first that answers True ends the walk.
+}  // namespace
+
 bool runMenuHandlers(Object* o, const MenuItemObject* item) {
   for (MenuHandlerRecord* h = o->cls->menuHandlers; h; h = h->next) {
     if (!sameName(h->itemName, item->name)) continue;
@@ -65,6 +65,8 @@ bool runMenuHandlers(Object* o, const MenuItemObject* item) {
   }
   return false;
 }
+
+namespace {
 
 // A QuitMenuItem's own Action: the image's handler first; unless that
 // handles it, the quit request, and the loop ends when it is granted.
@@ -311,6 +313,13 @@ MenuItemObject* findMenuCommand(uint32_t command) {
     return true;
   });
   return found;
+}
+
+void enableMenuItemsNamed(const char* name) {
+  forEachSlot([&](MenuRecord&, MenuSlot& s) {
+    if (sameName(s.item->name, std::string_view(name))) s.item->enabled = 1;
+    return false;
+  });
 }
 
 MenuItemObject* findMenuItem(STRING name, int32_t index) {

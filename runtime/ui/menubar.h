@@ -124,6 +124,13 @@ MenuItemObject* findMenuCommand(uint32_t command);
 // menu array.  No reference is added.
 MenuItemObject* findMenuItem(STRING name, int32_t index);
 
+// The menu handlers that o's class declares for the item, in the class's
+// order; true once one answers True.
+bool runMenuHandlers(Object* o, const MenuItemObject* item);
+// Enables every item of the bar with the name (any index), as an
+// EnableMenuItems handler does.
+void enableMenuItemsNamed(const char* name);
+
 // The command's dispatch: focus pane, front window's menu handlers, then
 // (full) the application's and the item's Action.  True when handled.
 bool runMenuCommand(uint32_t command, bool full);
