@@ -206,20 +206,32 @@ void radioChecked(RadioButtonObject* r) {
   unlockObject(o);
 }
 
-void uncheckRadioGroup(SubPane* radio) {
-  if (!radio || !radio->parent) return;
+namespace {
+
+// The smallest sibling of p, on p's tab page, whose rectangle holds p's.
+SubPane* containerOf(SubPane* p) {
   SubPane* container = nullptr;
-  for (SubPane* s = radio->parent->firstChild; s; s = s->nextSibling) {
-    if (s == radio || s->tabPanelIndex != radio->tabPanelIndex || !inside(s->rect, radio->rect)) continue;
-    if (!container ||
-        (s->rect.width() < container->rect.width() && s->rect.height() < container->rect.height()))
+  for (SubPane* s = p->parent->firstChild; s; s = s->nextSibling) {
+    if (s == p || s->tabPanelIndex != p->tabPanelIndex || !inside(s->rect, p->rect)) continue;
+    if (!container || (s->rect.width() < container->rect.width() && s->rect.height() < container->rect.height()))
       container = s;
   }
+  return container;
+}
+
+}  // namespace
+
+// Radio buttons outside every container form one group of their own: a
+// click there leaves the groups inside boxes alone.
+void uncheckRadioGroup(SubPane* radio) {
+  if (!radio || !radio->parent) return;
+  SubPane* container = containerOf(radio);
   for (SubPane* s = radio->parent->firstChild; s; s = s->nextSibling) {
     if (s == radio || s == container || s->tabPanelIndex != radio->tabPanelIndex) continue;
-    if (container && !inside(container->rect, s->rect)) continue;
     auto* p = dynamic_cast<ButtonOuterPane*>(s);
-    if (p && p->kind == ButtonKind::kRadio) uncheckRadio(p);
+    if (!p || p->kind != ButtonKind::kRadio) continue;
+    if (container ? !inside(container->rect, s->rect) : containerOf(s) != nullptr) continue;
+    uncheckRadio(p);
   }
 }
 
