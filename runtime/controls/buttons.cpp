@@ -135,16 +135,15 @@ void ButtonOuterPane::setBounds(const Rect16& r, bool redraw) {
   if (inner()) inner()->setBounds(r, redraw);
 }
 
+// The inner pane closes first, while it still knows its control.
 void ButtonOuterPane::close() {
-  if (ControlObject* c = control) {
-    control = nullptr;
-    if (SubPane* in = inner()) clearMnemonic(in->native);
-    if (c->pane == this) {
-      c->pane = nullptr;
-      release();
-    }
-  }
+  ControlObject* c = control;
   SubPane::close();
+  control = nullptr;
+  if (c && c->pane == this) {
+    c->pane = nullptr;
+    release();
+  }
 }
 
 bool buttonKindOf(const Object* o, ButtonKind& kind) {
