@@ -339,26 +339,7 @@ uint8_t pushButtonCancelGetter(PushButtonObject* b, int32_t) { return b ? b->isC
 void pushButtonCancelSetter(PushButtonObject* b, int32_t, uint8_t on) {
   if (b) b->isCancel = on != 0;
 }
-STRING pushButtonTextFontGetter(PushButtonObject* b, int32_t) { return textFontOf(fontFields(b)); }
-void pushButtonTextFontSetter(PushButtonObject* b, int32_t, STRING face) { setTextFont(fontFields(b), face); }
-int32_t pushButtonTextSizeGetter(PushButtonObject* b, int32_t) { return textSizeOf(fontFields(b)); }
-void pushButtonTextSizeSetter(PushButtonObject* b, int32_t, int32_t size) { setTextSize(fontFields(b), size); }
-uint8_t pushButtonBoldGetter(PushButtonObject* b, int32_t) { return fontStyleOf(fontFields(b), FontStyle::kBold); }
-void pushButtonBoldSetter(PushButtonObject* b, int32_t, uint8_t on) {
-  setFontStyle(fontFields(b), FontStyle::kBold, on);
-}
-uint8_t pushButtonItalicGetter(PushButtonObject* b, int32_t) {
-  return fontStyleOf(fontFields(b), FontStyle::kItalic);
-}
-void pushButtonItalicSetter(PushButtonObject* b, int32_t, uint8_t on) {
-  setFontStyle(fontFields(b), FontStyle::kItalic, on);
-}
-uint8_t pushButtonUnderlineGetter(PushButtonObject* b, int32_t) {
-  return fontStyleOf(fontFields(b), FontStyle::kUnderline);
-}
-void pushButtonUnderlineSetter(PushButtonObject* b, int32_t, uint8_t on) {
-  setFontStyle(fontFields(b), FontStyle::kUnderline, on);
-}
+ZV_CONTROL_FONT_SERVICES(pushButton, PushButtonObject)
 STRING pushButtonTitleGetter(PushButtonObject* b, int32_t) { return b ? locked(b->caption) : nullptr; }
 void pushButtonTitleSetter(PushButtonObject* b, int32_t, STRING caption) {
   if (b) setCaption(&b->control, b->caption, caption, true);
@@ -384,22 +365,7 @@ void checkBoxValueSetter(CheckBoxObject* c, int32_t, uint8_t on) {
   if (ButtonFace* f = faceOf(&c->control)) f->showCheck(on != 0);
   checkBoxChanged(c, on != 0);
 }
-STRING checkBoxTextFontGetter(CheckBoxObject* c, int32_t) { return textFontOf(fontFields(c)); }
-void checkBoxTextFontSetter(CheckBoxObject* c, int32_t, STRING face) { setTextFont(fontFields(c), face); }
-int32_t checkBoxTextSizeGetter(CheckBoxObject* c, int32_t) { return textSizeOf(fontFields(c)); }
-void checkBoxTextSizeSetter(CheckBoxObject* c, int32_t, int32_t size) { setTextSize(fontFields(c), size); }
-uint8_t checkBoxBoldGetter(CheckBoxObject* c, int32_t) { return fontStyleOf(fontFields(c), FontStyle::kBold); }
-void checkBoxBoldSetter(CheckBoxObject* c, int32_t, uint8_t on) { setFontStyle(fontFields(c), FontStyle::kBold, on); }
-uint8_t checkBoxItalicGetter(CheckBoxObject* c, int32_t) { return fontStyleOf(fontFields(c), FontStyle::kItalic); }
-void checkBoxItalicSetter(CheckBoxObject* c, int32_t, uint8_t on) {
-  setFontStyle(fontFields(c), FontStyle::kItalic, on);
-}
-uint8_t checkBoxUnderlineGetter(CheckBoxObject* c, int32_t) {
-  return fontStyleOf(fontFields(c), FontStyle::kUnderline);
-}
-void checkBoxUnderlineSetter(CheckBoxObject* c, int32_t, uint8_t on) {
-  setFontStyle(fontFields(c), FontStyle::kUnderline, on);
-}
+ZV_CONTROL_FONT_SERVICES(checkBox, CheckBoxObject)
 STRING checkBoxTitleGetter(CheckBoxObject* c, int32_t) { return c ? locked(c->caption) : nullptr; }
 void checkBoxTitleSetter(CheckBoxObject* c, int32_t, STRING caption) {
   if (c) setCaption(&c->control, c->caption, caption, true);
@@ -435,22 +401,7 @@ void radioValueSetter(RadioButtonObject* r, int32_t, uint8_t on) {
     if (was) broadcastAction(r->uncheckedReceivers);
   }
 }
-STRING radioTextFontGetter(RadioButtonObject* r, int32_t) { return textFontOf(fontFields(r)); }
-void radioTextFontSetter(RadioButtonObject* r, int32_t, STRING face) { setTextFont(fontFields(r), face); }
-int32_t radioTextSizeGetter(RadioButtonObject* r, int32_t) { return textSizeOf(fontFields(r)); }
-void radioTextSizeSetter(RadioButtonObject* r, int32_t, int32_t size) { setTextSize(fontFields(r), size); }
-uint8_t radioBoldGetter(RadioButtonObject* r, int32_t) { return fontStyleOf(fontFields(r), FontStyle::kBold); }
-void radioBoldSetter(RadioButtonObject* r, int32_t, uint8_t on) { setFontStyle(fontFields(r), FontStyle::kBold, on); }
-uint8_t radioItalicGetter(RadioButtonObject* r, int32_t) { return fontStyleOf(fontFields(r), FontStyle::kItalic); }
-void radioItalicSetter(RadioButtonObject* r, int32_t, uint8_t on) {
-  setFontStyle(fontFields(r), FontStyle::kItalic, on);
-}
-uint8_t radioUnderlineGetter(RadioButtonObject* r, int32_t) {
-  return fontStyleOf(fontFields(r), FontStyle::kUnderline);
-}
-void radioUnderlineSetter(RadioButtonObject* r, int32_t, uint8_t on) {
-  setFontStyle(fontFields(r), FontStyle::kUnderline, on);
-}
+ZV_CONTROL_FONT_SERVICES(radio, RadioButtonObject)
 STRING radioTitleGetter(RadioButtonObject* r, int32_t) { return r ? locked(r->caption) : nullptr; }
 void radioTitleSetter(RadioButtonObject* r, int32_t, STRING caption) {
   if (r) setCaption(&r->control, r->caption, caption, true);
@@ -469,21 +420,6 @@ STRING groupCaptionGetter(GroupBoxObject* g, int32_t) { return g ? locked(g->cap
 void groupCaptionSetter(GroupBoxObject* g, int32_t, STRING caption) {
   if (g) setCaption(&g->control, g->caption, caption, false);
 }
-STRING groupTextFontGetter(GroupBoxObject* g, int32_t) { return textFontOf(fontFields(g)); }
-void groupTextFontSetter(GroupBoxObject* g, int32_t, STRING face) { setTextFont(fontFields(g), face); }
-int32_t groupTextSizeGetter(GroupBoxObject* g, int32_t) { return textSizeOf(fontFields(g)); }
-void groupTextSizeSetter(GroupBoxObject* g, int32_t, int32_t size) { setTextSize(fontFields(g), size); }
-uint8_t groupBoldGetter(GroupBoxObject* g, int32_t) { return fontStyleOf(fontFields(g), FontStyle::kBold); }
-void groupBoldSetter(GroupBoxObject* g, int32_t, uint8_t on) { setFontStyle(fontFields(g), FontStyle::kBold, on); }
-uint8_t groupItalicGetter(GroupBoxObject* g, int32_t) { return fontStyleOf(fontFields(g), FontStyle::kItalic); }
-void groupItalicSetter(GroupBoxObject* g, int32_t, uint8_t on) {
-  setFontStyle(fontFields(g), FontStyle::kItalic, on);
-}
-uint8_t groupUnderlineGetter(GroupBoxObject* g, int32_t) {
-  return fontStyleOf(fontFields(g), FontStyle::kUnderline);
-}
-void groupUnderlineSetter(GroupBoxObject* g, int32_t, uint8_t on) {
-  setFontStyle(fontFields(g), FontStyle::kUnderline, on);
-}
+ZV_CONTROL_FONT_SERVICES(group, GroupBoxObject)
 
 }  // extern "C"

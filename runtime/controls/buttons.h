@@ -152,16 +152,7 @@ uint8_t pushButtonDefaultGetter(zv::PushButtonObject* b, int32_t);
 void pushButtonDefaultSetter(zv::PushButtonObject* b, int32_t, uint8_t on);
 uint8_t pushButtonCancelGetter(zv::PushButtonObject* b, int32_t);
 void pushButtonCancelSetter(zv::PushButtonObject* b, int32_t, uint8_t on);
-zv::STRING pushButtonTextFontGetter(zv::PushButtonObject* b, int32_t);
-void pushButtonTextFontSetter(zv::PushButtonObject* b, int32_t, zv::STRING face);
-int32_t pushButtonTextSizeGetter(zv::PushButtonObject* b, int32_t);
-void pushButtonTextSizeSetter(zv::PushButtonObject* b, int32_t, int32_t size);
-uint8_t pushButtonBoldGetter(zv::PushButtonObject* b, int32_t);
-void pushButtonBoldSetter(zv::PushButtonObject* b, int32_t, uint8_t on);
-uint8_t pushButtonItalicGetter(zv::PushButtonObject* b, int32_t);
-void pushButtonItalicSetter(zv::PushButtonObject* b, int32_t, uint8_t on);
-uint8_t pushButtonUnderlineGetter(zv::PushButtonObject* b, int32_t);
-void pushButtonUnderlineSetter(zv::PushButtonObject* b, int32_t, uint8_t on);
+ZV_CONTROL_FONT_DECLARATIONS(pushButton, zv::PushButtonObject)
 zv::STRING pushButtonTitleGetter(zv::PushButtonObject* b, int32_t);
 void pushButtonTitleSetter(zv::PushButtonObject* b, int32_t, zv::STRING caption);
 void pushButtonPush(zv::PushButtonObject* b);
@@ -170,16 +161,7 @@ void pbRemoveActionNotificationReceiver(zv::PushButtonObject* b, zv::Object* rec
 
 uint8_t checkBoxValueGetter(zv::CheckBoxObject* c, int32_t);
 void checkBoxValueSetter(zv::CheckBoxObject* c, int32_t, uint8_t on);
-zv::STRING checkBoxTextFontGetter(zv::CheckBoxObject* c, int32_t);
-void checkBoxTextFontSetter(zv::CheckBoxObject* c, int32_t, zv::STRING face);
-int32_t checkBoxTextSizeGetter(zv::CheckBoxObject* c, int32_t);
-void checkBoxTextSizeSetter(zv::CheckBoxObject* c, int32_t, int32_t size);
-uint8_t checkBoxBoldGetter(zv::CheckBoxObject* c, int32_t);
-void checkBoxBoldSetter(zv::CheckBoxObject* c, int32_t, uint8_t on);
-uint8_t checkBoxItalicGetter(zv::CheckBoxObject* c, int32_t);
-void checkBoxItalicSetter(zv::CheckBoxObject* c, int32_t, uint8_t on);
-uint8_t checkBoxUnderlineGetter(zv::CheckBoxObject* c, int32_t);
-void checkBoxUnderlineSetter(zv::CheckBoxObject* c, int32_t, uint8_t on);
+ZV_CONTROL_FONT_DECLARATIONS(checkBox, zv::CheckBoxObject)
 zv::STRING checkBoxTitleGetter(zv::CheckBoxObject* c, int32_t);
 void checkBoxTitleSetter(zv::CheckBoxObject* c, int32_t, zv::STRING caption);
 uint8_t checkBoxGetBoolean(zv::CheckBoxObject* c);
@@ -192,16 +174,7 @@ void cbaRemoveActionNotificationReceiver(zv::ButtonActionPart* p, zv::Object* re
 
 uint8_t radioValueGetter(zv::RadioButtonObject* r, int32_t);
 void radioValueSetter(zv::RadioButtonObject* r, int32_t, uint8_t on);
-zv::STRING radioTextFontGetter(zv::RadioButtonObject* r, int32_t);
-void radioTextFontSetter(zv::RadioButtonObject* r, int32_t, zv::STRING face);
-int32_t radioTextSizeGetter(zv::RadioButtonObject* r, int32_t);
-void radioTextSizeSetter(zv::RadioButtonObject* r, int32_t, int32_t size);
-uint8_t radioBoldGetter(zv::RadioButtonObject* r, int32_t);
-void radioBoldSetter(zv::RadioButtonObject* r, int32_t, uint8_t on);
-uint8_t radioItalicGetter(zv::RadioButtonObject* r, int32_t);
-void radioItalicSetter(zv::RadioButtonObject* r, int32_t, uint8_t on);
-uint8_t radioUnderlineGetter(zv::RadioButtonObject* r, int32_t);
-void radioUnderlineSetter(zv::RadioButtonObject* r, int32_t, uint8_t on);
+ZV_CONTROL_FONT_DECLARATIONS(radio, zv::RadioButtonObject)
 zv::STRING radioTitleGetter(zv::RadioButtonObject* r, int32_t);
 void radioTitleSetter(zv::RadioButtonObject* r, int32_t, zv::STRING caption);
 zv::Object* radioGetBoundPart(zv::RadioButtonObject* r, zv::STRING part);
@@ -210,16 +183,7 @@ void rbaRemoveActionNotificationReceiver(zv::ButtonActionPart* p, zv::Object* re
 
 zv::STRING groupCaptionGetter(zv::GroupBoxObject* g, int32_t);
 void groupCaptionSetter(zv::GroupBoxObject* g, int32_t, zv::STRING caption);
-zv::STRING groupTextFontGetter(zv::GroupBoxObject* g, int32_t);
-void groupTextFontSetter(zv::GroupBoxObject* g, int32_t, zv::STRING face);
-int32_t groupTextSizeGetter(zv::GroupBoxObject* g, int32_t);
-void groupTextSizeSetter(zv::GroupBoxObject* g, int32_t, int32_t size);
-uint8_t groupBoldGetter(zv::GroupBoxObject* g, int32_t);
-void groupBoldSetter(zv::GroupBoxObject* g, int32_t, uint8_t on);
-uint8_t groupItalicGetter(zv::GroupBoxObject* g, int32_t);
-void groupItalicSetter(zv::GroupBoxObject* g, int32_t, uint8_t on);
-uint8_t groupUnderlineGetter(zv::GroupBoxObject* g, int32_t);
-void groupUnderlineSetter(zv::GroupBoxObject* g, int32_t, uint8_t on);
+ZV_CONTROL_FONT_DECLARATIONS(group, zv::GroupBoxObject)
 }
 
 namespace zv {

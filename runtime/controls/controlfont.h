@@ -17,6 +17,8 @@
 //     setFontStyle(fontFields(b), FontStyle::kBold, on);
 //   }
 //
+// and ZV_CONTROL_FONT_SERVICES writes all ten of them.
+//
 // A nil object gives fields of nulls: reads are zero, writes are ignored.
 #pragma once
 #include <cstddef>
@@ -105,3 +107,35 @@ using FontSender = void (*)(void* native, void* font);
 FontSender setFontSender(FontSender sender);
 
 }  // namespace zv
+
+// Declares, and inside an extern "C" block defines, the ten font services
+// of control type T (prefix##TextFontGetter ... prefix##UnderlineSetter),
+// for a T that fontFields(T*) serves.
+#define ZV_CONTROL_FONT_DECLARATIONS(prefix, T)                          \
+  zv::STRING prefix##TextFontGetter(T* o, int32_t);                      \
+  void prefix##TextFontSetter(T* o, int32_t, zv::STRING face);           \
+  int32_t prefix##TextSizeGetter(T* o, int32_t);                         \
+  void prefix##TextSizeSetter(T* o, int32_t, int32_t size);              \
+  uint8_t prefix##BoldGetter(T* o, int32_t);                             \
+  void prefix##BoldSetter(T* o, int32_t, uint8_t on);                    \
+  uint8_t prefix##ItalicGetter(T* o, int32_t);                           \
+  void prefix##ItalicSetter(T* o, int32_t, uint8_t on);                  \
+  uint8_t prefix##UnderlineGetter(T* o, int32_t);                        \
+  void prefix##UnderlineSetter(T* o, int32_t, uint8_t on);
+
+#define ZV_CONTROL_FONT_STYLE_SERVICES(prefix, T, Style, style)                                       \
+  uint8_t prefix##Style##Getter(T* o, int32_t) {                                                    \
+    return zv::fontStyleOf(zv::fontFields(o), zv::FontStyle::style);                                \
+  }                                                                                                 \
+  void prefix##Style##Setter(T* o, int32_t, uint8_t on) {                                           \
+    zv::setFontStyle(zv::fontFields(o), zv::FontStyle::style, on);                                  \
+  }
+
+#define ZV_CONTROL_FONT_SERVICES(prefix, T)                                                            \
+  zv::STRING prefix##TextFontGetter(T* o, int32_t) { return zv::textFontOf(zv::fontFields(o)); }       \
+  void prefix##TextFontSetter(T* o, int32_t, zv::STRING face) { zv::setTextFont(zv::fontFields(o), face); } \
+  int32_t prefix##TextSizeGetter(T* o, int32_t) { return zv::textSizeOf(zv::fontFields(o)); }          \
+  void prefix##TextSizeSetter(T* o, int32_t, int32_t size) { zv::setTextSize(zv::fontFields(o), size); } \
+  ZV_CONTROL_FONT_STYLE_SERVICES(prefix, T, Bold, kBold)                                               \
+  ZV_CONTROL_FONT_STYLE_SERVICES(prefix, T, Italic, kItalic)                                           \
+  ZV_CONTROL_FONT_STYLE_SERVICES(prefix, T, Underline, kUnderline)
