@@ -5,6 +5,7 @@
 #include "binding/interfaces.h"
 #include "controls/controlclasses.h"
 #include "controls/mnemonic.h"
+#include "controls/windowproperties.h"
 #include "objects/cleanup.h"
 #include "objects/eventtrace.h"
 #include "objects/hooks.h"
@@ -316,6 +317,53 @@ void installButtonBindings() {
                      {r(&rbaAddActionNotificationReceiver), r(&rbaRemoveActionNotificationReceiver)});
 }
 
+namespace {
+
+template <class F>
+void* routine(F f) {
+  return reinterpret_cast<void*>(f);
+}
+
+#define ZV_FONT_ROWS(prefix)                                                                           \
+  {"TextFont", PropertyType::String, routine(prefix##TextFontGetter), routine(prefix##TextFontSetter)},   \
+      {"TextSize", PropertyType::Integer, routine(prefix##TextSizeGetter), routine(prefix##TextSizeSetter)}, \
+      {"Bold", PropertyType::Boolean, routine(prefix##BoldGetter), routine(prefix##BoldSetter)},           \
+      {"Italic", PropertyType::Boolean, routine(prefix##ItalicGetter), routine(prefix##ItalicSetter)},     \
+      {"Underline", PropertyType::Boolean, routine(prefix##UnderlineGetter), routine(prefix##UnderlineSetter)}
+
+const PropertyRow kPushButtonRows[] = {
+    {"Caption", PropertyType::String, routine(pushButtonTitleGetter), routine(pushButtonTitleSetter)},
+    {"Default", PropertyType::Boolean, routine(pushButtonDefaultGetter), routine(pushButtonDefaultSetter)},
+    {"Cancel", PropertyType::Boolean, routine(pushButtonCancelGetter), routine(pushButtonCancelSetter)},
+    ZV_FONT_ROWS(pushButton),
+};
+const PropertyRow kCheckBoxRows[] = {
+    {"Caption", PropertyType::String, routine(checkBoxTitleGetter), routine(checkBoxTitleSetter)},
+    {"Value", PropertyType::Boolean, routine(checkBoxValueGetter), routine(checkBoxValueSetter)},
+    {"State", PropertyType::Boolean, routine(checkBoxValueGetter), routine(checkBoxValueSetter)},
+    ZV_FONT_ROWS(checkBox),
+};
+const PropertyRow kRadioButtonRows[] = {
+    {"Caption", PropertyType::String, routine(radioTitleGetter), routine(radioTitleSetter)},
+    {"Value", PropertyType::Boolean, routine(radioValueGetter), routine(radioValueSetter)},
+    ZV_FONT_ROWS(radio),
+};
+const PropertyRow kGroupBoxRows[] = {
+    {"Caption", PropertyType::String, routine(groupCaptionGetter), routine(groupCaptionSetter)},
+    ZV_FONT_ROWS(group),
+};
+
+#undef ZV_FONT_ROWS
+
+}  // namespace
+
+void installButtonProperties() {
+  installProperties("PushButton", kPushButtonRows);
+  installProperties("CheckBox", kCheckBoxRows);
+  installProperties("RadioButton", kRadioButtonRows);
+  installProperties("GroupBox", kGroupBoxRows);
+}
+
 void destroyActionPart(Object* o, ClassRecord*) {
   auto* p = reinterpret_cast<ButtonActionPart*>(o);
   Object* c = p->control;
@@ -362,6 +410,10 @@ uint8_t checkBoxValueGetter(CheckBoxObject* c, int32_t) { return c ? c->value : 
 // Setting the value acts as a click does, even when it does not change.
 void checkBoxValueSetter(CheckBoxObject* c, int32_t, uint8_t on) {
   if (!c) return;
+  if (!c->control.pane) {  // construction: stored until the pane shows it
+    c->value = on != 0;
+    return;
+  }
   if (ButtonFace* f = faceOf(&c->control)) f->showCheck(on != 0);
   checkBoxChanged(c, on != 0);
 }
@@ -392,6 +444,10 @@ uint8_t radioValueGetter(RadioButtonObject* r, int32_t) { return r ? r->value : 
 // Checking acts as a click does; unchecking only clears the check.
 void radioValueSetter(RadioButtonObject* r, int32_t, uint8_t on) {
   if (!r) return;
+  if (!r->control.pane) {
+    r->value = on != 0;
+    return;
+  }
   if (ButtonFace* f = faceOf(&r->control)) f->showCheck(on != 0);
   if (on) {
     radioChecked(r);

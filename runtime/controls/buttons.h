@@ -192,4 +192,7 @@ void destroyActionPart(Object* o, ClassRecord*);
 // The routines of the binding interfaces that the four classes and their
 // bound parts implement.
 void installButtonBindings();
+// Their property lists (Caption, Default, Value, the font ...), so that
+// window descriptors set them by name.
+void installButtonProperties();
 }  // namespace zv

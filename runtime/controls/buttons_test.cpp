@@ -11,6 +11,7 @@
 #include "graphics/graphicsclasses.h"
 #include "objects/builtins.h"
 #include "objects/classes.h"
+#include "controls/windowproperties.h"
 #include "objects/objectclasses.h"
 #include "ui/runtimeview.h"
 #include "ui/uiclasses.h"
@@ -278,6 +279,33 @@ TEST_F(Buttons, CaptionsAndFontsAreStoredAndNilControlsIgnored) {
   EXPECT_EQ(radioTitleGetter(nullptr, 0), nullptr);
   EXPECT_EQ(caption->refCount, 3);  // ours, the button's and the box's
   stringUnlock(caption);
+}
+
+TEST_F(Buttons, DescriptorPropertiesAreStoredBeforeThePaneWithoutAction) {
+  installButtonProperties();
+  auto* c = add<CheckBoxObject>("CheckBox", ButtonKind::kCheck, "c", {10, 10, 30, 100});
+  auto* b = add<PushButtonObject>("PushButton", ButtonKind::kPush, "b", {40, 10, 60, 100});
+  auto* r = add<RadioButtonObject>("RadioButton", ButtonKind::kRadio, "r", {70, 10, 90, 100});
+  for (ControlObject* o : {&c->control, &b->control, &r->control}) o->pane->close();  // as during construction
+  struct Case {
+    Object* o;
+    const char* name;
+    const char* value;
+  } cases[] = {{&c->control.header, "Value", "True"}, {&c->control.header, "caption", "&Wrap"},
+               {&b->control.header, "Default", "True"}, {&b->control.header, "Cancel", "True"},
+               {&b->control.header, "TextSize", "14"},  {&b->control.header, "Underline", "True"},
+               {&r->control.header, "Value", "True"},   {&r->control.header, "TextFont", "Geneva"}};
+  for (const Case& k : cases) EXPECT_TRUE(setPropertyFromText(k.o, k.name, k.value)) << k.name;
+  EXPECT_FALSE(setPropertyFromText(&b->control.header, "Value", "True"));  // a push button has none
+  EXPECT_EQ(c->value, 1);
+  EXPECT_STREQ(stringCView(c->caption), "&Wrap");
+  EXPECT_EQ(b->isDefault, 1);
+  EXPECT_EQ(b->isCancel, 1);
+  EXPECT_EQ(b->font.size, 14);
+  EXPECT_EQ(b->font.underline, 1);
+  EXPECT_EQ(r->value, 1);
+  EXPECT_STREQ(stringCView(r->font.face), "Geneva");
+  EXPECT_TRUE(heard.empty());
 }
 
 }  // namespace

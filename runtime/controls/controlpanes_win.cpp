@@ -34,6 +34,7 @@ void installControlPanes() {
   registerCreatePane("RadioButton", createRadioButtonPane);
   registerCreatePane("GroupBox", createGroupBoxPane);
   installButtonBindings();
+  installButtonProperties();
 }
 
 }  // namespace zv

@@ -63,16 +63,8 @@ void fieldObjectSetter(Object* o, int32_t offset, Object* v) {
 int32_t windowControlCount(Object* o, int32_t) { return windowControlCountGetter(reinterpret_cast<WindowObject*>(o), 0); }
 }
 
-enum class Type { Integer, Color, Boolean, String, Class };
-
-struct Row {
-  const char* name;
-  Type type;
-  void* getter;
-  void* setter;
-  int32_t parameter = 0;
-  const char* className = nullptr;  // for Type::Class
-};
+using Type = PropertyType;
+using Row = PropertyRow;
 
 template <class F>
 void* routine(F f) {
@@ -158,8 +150,7 @@ const void* typeOf(const Row& row) {
   return nullptr;
 }
 
-template <size_t N>
-void install(const char* className, const Row (&rows)[N]) {
+void install(const char* className, std::span<const Row> rows) {
   ClassRecord* c = builtinClass(className);
   if (!c || c->properties) return;
   PropertyRecord** tail = &c->properties;
@@ -187,6 +178,8 @@ using Setter = void (*)(Object*, int32_t, uintptr_t);
 }  // namespace
 
 PropertyHooks& propertyHooks() { return hooks; }
+
+void installProperties(const char* className, std::span<const PropertyRow> rows) { install(className, rows); }
 
 void installWindowProperties() {
   install("Window", kWindowRows);

@@ -7,11 +7,30 @@
 // then its super classes, nearest class first, each list in its own order.
 // Image and plug-in classes bring their own lists the same way.
 #pragma once
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "objects/object.h"
 
 namespace zv {
+
+enum class PropertyType { Integer, Color, Boolean, String, Class };
+
+// One property of a built-in class's list: the routines take (object,
+// parameter) and (object, parameter, value).
+struct PropertyRow {
+  const char* name;
+  PropertyType type;
+  void* getter;
+  void* setter;
+  int32_t parameter = 0;
+  const char* className = nullptr;  // for PropertyType::Class
+};
+
+// Gives the installed built-in class its property list, in the rows'
+// order; a class that has one already is left alone.
+void installProperties(const char* className, std::span<const PropertyRow> rows);
 
 // Adds the property lists to the installed Window, Control and RectControl
 // records; a class that has them already is left alone.

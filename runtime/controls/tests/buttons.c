@@ -1,5 +1,5 @@
 /* Push buttons, check boxes, radio buttons and a group box built from
- * ButtonsWindow.form and driven through their native controls: clicks sent
+ * ButtonsWindow.form (captions, Default and Cancel from the form) and driven through their native controls: clicks sent
  * to the buttons, then keys posted to the window and handled by the event
  * loop (Enter on the focused button, Alt and a mnemonic, Esc for the
  * Cancel button, whose Action closes the window). */
@@ -11,14 +11,8 @@ ZvObject* RuntimeCreateWindow(const void* descriptor, ZvObject** slot);
 void RuntimeCloseWindow(ZvObject* w);
 ZvObject* RuntimeControlFetch(ZvObject* w, ZvString* name);
 void* windowHWNDGetter(ZvObject* w, int parameter);
-void pushButtonTitleSetter(ZvObject* b, int parameter, ZvString* caption);
-void pushButtonDefaultSetter(ZvObject* b, int parameter, unsigned char on);
-void pushButtonCancelSetter(ZvObject* b, int parameter, unsigned char on);
-void checkBoxTitleSetter(ZvObject* c, int parameter, ZvString* caption);
 unsigned char checkBoxValueGetter(ZvObject* c, int parameter);
-void radioTitleSetter(ZvObject* r, int parameter, ZvString* caption);
 unsigned char radioValueGetter(ZvObject* r, int parameter);
-void groupCaptionSetter(ZvObject* g, int parameter, ZvString* caption);
 void controlEnabledSetter(ZvObject* c, int parameter, unsigned char on);
 void* __stdcall FindWindowExA_(void* parent, void* after, const char* cls, const char* title)
     ZV_IMPORT("!Xuser32.dll!FindWindowExA");
@@ -47,17 +41,11 @@ ZV_LITERAL(nTestPush, "TestPush");
 ZV_LITERAL(nTestCheck, "TestCheck");
 ZV_LITERAL(nTestRadio, "TestRadio");
 ZV_LITERAL(eAction, "Action");
-ZV_LITERAL(kBox, "Box");
 ZV_LITERAL(kA, "A");
 ZV_LITERAL(kB, "B");
 ZV_LITERAL(kX, "X");
-ZV_LITERAL(kWrap, "Wrap");
 ZV_LITERAL(kSave, "Save");
-ZV_LITERAL(kOK, "OK");
 ZV_LITERAL(kQuit, "Quit");
-ZV_LITERAL(cSave, "&Save");
-ZV_LITERAL(cWrap, "&Wrap && fold");
-ZV_LITERAL(cBox, "Group");
 
 static ZvObject* window;
 static ZvObject* save;
@@ -119,14 +107,6 @@ void ZvMain(void) {
   }
   void* h = windowHWNDGetter(window, 0);
   save = fetch(ZV_STR(kSave));
-  pushButtonTitleSetter(save, 0, ZV_STR(cSave));
-  pushButtonDefaultSetter(fetch(ZV_STR(kOK)), 0, 1);
-  pushButtonCancelSetter(fetch(ZV_STR(kQuit)), 0, 1);
-  checkBoxTitleSetter(fetch(ZV_STR(kWrap)), 0, ZV_STR(cWrap));
-  groupCaptionSetter(fetch(ZV_STR(kBox)), 0, ZV_STR(cBox));
-  radioTitleSetter(fetch(ZV_STR(kA)), 0, ZV_STR(kA));
-  radioTitleSetter(fetch(ZV_STR(kB)), 0, ZV_STR(kB));
-  radioTitleSetter(fetch(ZV_STR(kX)), 0, ZV_STR(kX));
 
   /* Clicks on the native controls. */
   void* wrap = FindWindowExA_(h, 0, "BUTTON", "&Wrap && fold");
