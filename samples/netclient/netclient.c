@@ -38,6 +38,14 @@ int __stdcall PostMessageA_(Handle window, unsigned message, unsigned w, long l)
 int __stdcall GetKeyboardState_(unsigned char* keys) ZV_IMPORT("!Xuser32.dll!GetKeyboardState");
 int __stdcall SetKeyboardState_(unsigned char* keys) ZV_IMPORT("!Xuser32.dll!SetKeyboardState");
 int __stdcall EndMenu_(void) ZV_IMPORT("!Xuser32.dll!EndMenu");
+typedef struct {
+  int left, top, right, bottom;
+} Rect;
+Handle __stdcall GetMenu_(Handle window) ZV_IMPORT("!Xuser32.dll!GetMenu");
+Handle __stdcall GetSubMenu_(Handle menu, int position) ZV_IMPORT("!Xuser32.dll!GetSubMenu");
+int __stdcall GetMenuItemRect_(Handle window, Handle menu, unsigned item, Rect* r) ZV_IMPORT("!Xuser32.dll!GetMenuItemRect");
+int __stdcall TrackPopupMenu_(Handle menu, unsigned flags, int x, int y, int reserved, Handle window, const void* rect)
+    ZV_IMPORT("!Xuser32.dll!TrackPopupMenu");
 
 
 enum {
@@ -46,7 +54,8 @@ enum {
   WM_LBUTTONDOWN_ = 0x201,
   WM_LBUTTONUP_ = 0x202,
   VK_CONTROL_ = 0x11,
-  MK_LBUTTON_ = 1
+  MK_LBUTTON_ = 1,
+  TPM_RETURNCMD_ = 0x100
 };
 
 /* ---- the runtime's services ---------------------------------------------- */
@@ -152,6 +161,7 @@ ZV_LITERAL(nChatSocket, "ChatSocket");
 ZV_LITERAL(nClockTimer, "ClockTimer");
 ZV_LITERAL(nScriptTimer, "ScriptTimer");
 ZV_LITERAL(nServerWindow, "ServerWindow");
+ZV_LITERAL(nShotTimer, "ShotTimer");
 ZV_LITERAL(nSetupField, "SetupField");
 ZV_LITERAL(nDialogButton, "DialogButton");
 ZV_LITERAL(kHostField, "HostField");
@@ -747,8 +757,6 @@ static int menuServerSetup(ZvObject* app) {
   ZvString* digits = numberText(port);
   editTextSetter(portField, 0, digits);
   RuntimeUnlockString(digits);
-  RuntimeUnlockObject(hostField);
-  RuntimeUnlockObject(portField);
   RuntimeShowModal(w);
   setupWindow = 0;
   RuntimeUnlockObject(w);
@@ -799,8 +807,6 @@ static int dialogButtonMouseDown(ZvObject* c, int x, int y) {
     }
     if (p > 0 && p < 65536) port = p;
     RuntimeUnlockString(digits);
-    RuntimeUnlockObject(hostField);
-    RuntimeUnlockObject(portField);
     logStatusOwned(appendOwned(copyOf(ZV_STR(tServerSetup)), serverText()));
     refreshStatus();
   }
@@ -845,16 +851,14 @@ static void chooseMenu(ZvString* name) {
 
 static void type(ZvString* text) { editTextSetter(inputField, 0, text); }
 
-/* A press in the middle of a control's own window, as the mouse makes it,
- * and with release a click. */
-static void press(ZvObject* control, int release) {
+/* A click in the middle of a control's own window, as the mouse makes it. */
+static void click(ZvObject* control) {
   const short* b = &FIELD(control, short, CONTROL_BOUNDS);
   const long at = ((long)((b[2] - b[0]) / 2) << 16) | (unsigned short)((b[3] - b[1]) / 2);
   Handle h = controlMacControlHandleGetter(control, 0);
   PostMessageA_(h, WM_LBUTTONDOWN_, MK_LBUTTON_, at);
-  if (release) PostMessageA_(h, WM_LBUTTONUP_, 0, at);
+  PostMessageA_(h, WM_LBUTTONUP_, 0, at);
 }
-static void click(ZvObject* control) { press(control, 1); }
 
 static void pressControlKey(unsigned key) {
   unsigned char keys[256];
@@ -943,6 +947,22 @@ static void floodCommand(void) {
 enum { SETTLE_TICKS = 15 };
 static int delay;
 
+/* The File menu, open until the shot timer has taken its picture: a timer
+ * of its own, since this one is busy in the menu's loop. */
+static ZvObject* shotTimer;
+static void shotAction(ZvObject* t) {
+  saveScreen("4-menu");
+  EndMenu_();
+}
+static void openFileMenu(void) {
+  Handle h = windowHWNDGetter(window, 0);
+  Rect r;
+  if (!GetMenuItemRect_(h, GetMenu_(h), 0, &r)) return;
+  timerPeriodSetter(shotTimer, 0, 400);
+  timerModeSetter(shotTimer, 0, 1);
+  TrackPopupMenu_(GetSubMenu_(GetMenu_(h), 0), TPM_RETURNCMD_, r.left, r.bottom, 0, h, 0);
+}
+
 /* One step a tick, each waiting for what the one before caused.  The demo
  * lets the screen settle before each screenshot. */
 static void scriptAction(ZvObject* t) {
@@ -1025,27 +1045,17 @@ static void scriptAction(ZvObject* t) {
       break;
     case 11: {
       if (demo) saveScreen("3-setup");
-      ZvObject* ok = RuntimeControlFetch(setupWindow, ZV_STR(kOKButton));
-      click(ok);
-      RuntimeUnlockObject(ok);
+      click(RuntimeControlFetch(setupWindow, ZV_STR(kOKButton)));
       step = 12;
       break;
     }
     case 12:
       if (setupWindow) return;
-      if (demo) { /* the server chooser's menu, open while the button is held */
-        ZvObject* chooser = RuntimeControlFetch(window, ZV_STR(kServerChoice));
-        press(chooser, 0);
-        RuntimeUnlockObject(chooser);
-      }
+      if (demo) openFileMenu();
       step = 13;
       delay = demo ? SETTLE_TICKS : 0;
       break;
-    case 13: /* runs inside the open menu's loop */
-      if (demo) {
-        saveScreen("4-menu");
-        EndMenu_();
-      }
+    case 13:
       step = 14;
       delay = demo ? SETTLE_TICKS : 0;
       break;
@@ -1086,7 +1096,7 @@ static zv_word const quitMenuItemRef[] = {ZV_CLASS_REF(ZV_STR(nQuitMenuItem))};
 enum {
   C_APPLICATION, C_WINDOW, C_EDITFIELD, C_CANVAS, C_SOCKET, C_TIMER, C_BEVEL, C_MENUITEM, C_QUITMENUITEM,
   C_APP, C_MAINWINDOW, C_LOGAREA, C_INPUTFIELD, C_STATUS, C_SEND, C_LOGO, C_SERVERCHOICE, C_CHATSOCKET,
-  C_CLOCK, C_SCRIPT, C_SERVERWINDOW, C_SETUPFIELD, C_DIALOGBUTTON, C_COUNT
+  C_CLOCK, C_SCRIPT, C_SERVERWINDOW, C_SETUPFIELD, C_DIALOGBUTTON, C_SHOT, C_COUNT
 };
 
 static zv_word const appClass[] = {
@@ -1138,6 +1148,9 @@ static zv_word const dialogButtonClass[] = {
     ZV_CLASS(104, ZV_STR(nDialogButton), C_CANVAS), ZV_NO_CONSTRUCTOR, ZV_IS_INTERFACE(0), ZV_INTERFACES(0),
     ZV_METHODS(0), ZV_HANDLERS(2), ZV_HANDLER(ZV_STR(ePaint), dialogButtonPaint, 0),
     ZV_HANDLER(ZV_STR(eMouseDown), dialogButtonMouseDown, 0), ZV_MENU_HANDLERS(0), ZV_VTABLE(0)};
+static zv_word const shotClass[] = {
+    ZV_CLASS(52, ZV_STR(nShotTimer), C_TIMER), ZV_NO_CONSTRUCTOR, ZV_IS_INTERFACE(0), ZV_INTERFACES(0),
+    ZV_METHODS(0), ZV_HANDLERS(1), ZV_HANDLER(ZV_STR(eAction), shotAction, 0), ZV_MENU_HANDLERS(0), ZV_VTABLE(0)};
 static zv_word const clockClass[] = {
     ZV_CLASS(52, ZV_STR(nClockTimer), C_TIMER), ZV_NO_CONSTRUCTOR, ZV_IS_INTERFACE(0), ZV_INTERFACES(0),
     ZV_METHODS(0), ZV_HANDLERS(1), ZV_HANDLER(ZV_STR(eAction), clockAction, 0), ZV_MENU_HANDLERS(0), ZV_VTABLE(0)};
@@ -1165,7 +1178,7 @@ zv_word const ZvClassList[] = {
     ZV_W(timerRef), ZV_W(bevelRef), ZV_W(menuItemRef), ZV_W(quitMenuItemRef), ZV_W(appClass),
     ZV_W(mainWindowClass), ZV_W(logAreaClass), ZV_W(inputFieldClass), ZV_W(statusClass), ZV_W(sendClass),
     ZV_W(logoClass), ZV_W(serverChoiceClass), ZV_W(chatSocketClass), ZV_W(clockClass), ZV_W(scriptClass),
-    ZV_W(serverWindowClass), ZV_W(setupFieldClass), ZV_W(dialogButtonClass),
+    ZV_W(serverWindowClass), ZV_W(setupFieldClass), ZV_W(dialogButtonClass), ZV_W(shotClass),
     ZV_W(4), ZV_W(&settings), ZV_W(MenuBar), ZV_W(ChimeSound), ZV_W(LogoPicture)};
 
 /* ---- start ------------------------------------------------------------------------- */
@@ -1229,6 +1242,7 @@ void ZvMain(void) {
     scriptTimer = RuntimeNewObject(C_SCRIPT);
     timerPeriodSetter(scriptTimer, 0, 20);
     timerModeSetter(scriptTimer, 0, 2);
+    shotTimer = RuntimeNewObject(C_SHOT);
   }
   RuntimeRun();
   if (state != OFF) socketClose(socket);
@@ -1236,6 +1250,7 @@ void ZvMain(void) {
   RuntimeUnlockObject(socket);
   RuntimeUnlockObject(clockTimer);
   RuntimeUnlockObject(scriptTimer);
+  RuntimeUnlockObject(shotTimer);
   RuntimeUnlockObject(chime);
   RuntimeUnlockObject(logo);
   RuntimeUnlockString(pending);
