@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "graphics/picture.h"
 #include "media/sound.h"
 #include "startup/eventloop.h"
 #include "startup/runtimeinit.h"
@@ -53,6 +54,9 @@ void installDesktop() {
   eventLoopHooks().noteInput = noteModifiers;
   eventLoopHooks().releaseSound = stopFileSounds;
   startupHooks().makeSound = newSampleSound;
+  startupHooks().makePicture = [](uint32_t, const uint8_t* data, uint32_t available) {
+    return &pictureFromData(data, available)->header;
+  };
 }
 
 }  // namespace zv

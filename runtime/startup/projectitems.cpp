@@ -39,6 +39,18 @@ constexpr uint32_t kMaxListNodes = 0x100000;
 
 std::vector<Object*> projectTable;
 
+// How many bytes of the data block lie from address on: the largest size
+// that the memory still gives, found by halving.
+uint32_t bytesLeft(const ImageMemory& memory, uint32_t address) {
+  uint32_t low = 0, high = UINT32_MAX - address;
+  while (low < high) {
+    const uint32_t mid = low + (high - low + 1) / 2;
+    if (memory.bytes(address, mid)) low = mid;
+    else high = mid - 1;
+  }
+  return low;
+}
+
 void createProjectItem(int32_t item, uint32_t address) {
   ProjectItem it;
   std::string error;
@@ -51,7 +63,7 @@ void createProjectItem(int32_t item, uint32_t address) {
   Object* made = nullptr;
   switch (it.kind) {
     case ZV_ITEM_PICTURE:
-      if (hooks.makePicture) made = hooks.makePicture(it.word, it.data);
+      if (hooks.makePicture) made = hooks.makePicture(it.word, it.data, it.length);
       break;
     case ZV_ITEM_MENU_BAR:
       if (hooks.buildMenuBar) hooks.buildMenuBar(it.data, it.length);
@@ -111,6 +123,7 @@ ItemRead readProjectItem(const ImageMemory& memory, int32_t item, uint32_t addre
     case ZV_ITEM_PICTURE:
       out.word = w.next();
       out.data = memory.bytes(w.at, 0);
+      if (out.data) out.length = bytesLeft(memory, w.at);
       break;
     case ZV_ITEM_MENU_BAR:
     case ZV_ITEM_MOVIE:

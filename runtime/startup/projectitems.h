@@ -24,7 +24,8 @@ struct ProjectItem {
   uint32_t word = 0;
   uint32_t variable = 0;  // global object: the variable's address
   // Menu bar, movie, sound, settings: the block after the length.  Picture:
-  // the data after the word, whose length only the data itself tells.
+  // the data after the word, whose length only the data itself tells, and
+  // as length what is left of the data block from there.
   const uint8_t* data = nullptr;
   uint32_t length = 0;
   // Database: the name (when the descriptor has one) and the two words.

@@ -36,6 +36,7 @@ TEST(ProjectItems, DescriptorsOfEveryKind) {
   ASSERT_EQ(read(picture), ItemRead::kRead);
   EXPECT_EQ(it.word, 77u);
   EXPECT_EQ(it.data, picture.data.data() + 12);
+  EXPECT_EQ(it.length, 4u) << "the data may run to the end of the block";
 
   const Block sound{0, ZV_ITEM_SOUND, 4, 0x11223344};
   ASSERT_EQ(read(sound), ItemRead::kRead);

@@ -24,7 +24,9 @@ struct StartupHooks {
   void (*installPlugins)() = nullptr;      // embedded plug-ins, then their classes
   void (*resolveDeferredImports)() = nullptr;
   // Project items whose objects other subsystems make; null leaves the slot empty.
-  Object* (*makePicture)(uint32_t word, const uint8_t* data) = nullptr;
+  // A picture's data tells its own length; `available` is what is left of
+  // the data block from its first byte, the most it may take.
+  Object* (*makePicture)(uint32_t word, const uint8_t* data, uint32_t available) = nullptr;
   void (*buildMenuBar)(const uint8_t* description, uint32_t length) = nullptr;
   Object* (*makeMovie)(const uint8_t* data, uint32_t length) = nullptr;
   Object* (*makeSound)(const uint8_t* data, uint32_t length) = nullptr;
