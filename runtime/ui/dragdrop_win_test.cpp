@@ -40,7 +40,7 @@ std::string textOf(STRING s) {
 
 // Writes down every item of a drop: its text or its folder item's path,
 // and its rectangle.
-extern "C" uint32_t onDrop(Object*, Object* item) {
+extern "C" uint32_t dropTargetHandler(Object*, Object* item) {
   auto* d = reinterpret_cast<DragItemObject*>(item);
   lockObject(item);
   if (lastDrop) unlockObject(&lastDrop->header);
@@ -139,7 +139,7 @@ class DropTargets : public ::testing::Test {
     cls->name = stringFromText("Window1");
     cls->super = builtinClass("Window");
     cls->instanceSize = 120;
-    addEventHandler(cls, stringFromText("DropObject"), 0, reinterpret_cast<void*>(onDrop));
+    addEventHandler(cls, stringFromText("DropObject"), 0, reinterpret_cast<void*>(dropTargetHandler));
     w = reinterpret_cast<WindowObject*>(createObject(cls));
     w->title = stringFromText("Drops");
     w->placement = -1;
