@@ -331,6 +331,10 @@ TEST_F(DropTargets, OutlineScreenshot) {
   DWORD effect = DROPEFFECT_COPY;
   target->DragEnter(data, MK_LBUTTON, at, &effect);
   target->DragOver(MK_LBUTTON, at, &effect);
+  // The display's copy of the window is brought up to date while messages
+  // are fetched.
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
   EXPECT_TRUE(saveScreen(file));
   target->DragLeave();
   runningDrag() = {};
