@@ -13,6 +13,8 @@
 // holds one of its own, so the pane outlives the call.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "base/assertion.h"
 #include "ui/geometry.h"
@@ -152,6 +154,9 @@ class SubPane {
   void* cursor = nullptr;
   void* native = nullptr;
   void* drawingContext = nullptr;
+  // What drops on the pane may bring: four-character data type codes, and
+  // names of the application's file types; no name twice.
+  std::vector<std::string> acceptedDataTypes, acceptedFileTypes;
 
  protected:
   virtual ~SubPane();

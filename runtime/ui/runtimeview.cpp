@@ -35,6 +35,14 @@ uint32_t raise(Object* o, EventDeclaration* e, int32_t x, int32_t y) {
   return callImage(h, o, reinterpret_cast<void*>(intptr_t(x)), reinterpret_cast<void*>(intptr_t(y)));
 }
 
+// An event with one object argument, traced as `shown`.
+void raiseWith(Object* o, EventDeclaration* e, const char* shown, Object* argument) {
+  void* h = findEventHandler(o, e);
+  if (!h) return;
+  traceEvent(o, e, shown);
+  callImage(h, o, argument);
+}
+
 bool boolean(uint32_t result) { return uint8_t(result) != 0; }
 
 int32_t controlCount(WindowObject* w) { return w->controls ? collectionCount(w->controls) : 0; }
@@ -76,10 +84,7 @@ void ControlEventBridge::dropObject(SubPane* pane, Object* item) {
     failedAssertion(kBridgeOnOtherControl);
     return;
   }
-  void* h = findEventHandler(&control->header, events::Control_DropObject);
-  if (!h || !item) return;
-  traceEvent(&control->header, events::Control_DropObject, "");
-  callImage(h, &control->header, item);
+  if (item) raiseWith(&control->header, events::Control_DropObject, "", item);
 }
 
 RuntimeViewWindow* firstView() { return views; }
@@ -137,6 +142,10 @@ void RuntimeViewWindow::mouseDrag(int32_t x, int32_t y) {
 
 void RuntimeViewWindow::mouseUp(int32_t x, int32_t y) {
   if (!viewClosing) raise(&window->header, events::Window_MouseUp, x, y);
+}
+
+void RuntimeViewWindow::dropObject(Object* item) {
+  if (!viewClosing && item) raiseWith(&window->header, events::Window_DropObject, "", item);
 }
 
 namespace {
@@ -311,11 +320,7 @@ bool RuntimeViewWindow::closeRequest() {
 }
 
 void RuntimeViewWindow::paint(Object* graphics) {
-  if (viewClosing || !graphics) return;
-  void* h = findEventHandler(&window->header, events::Window_Paint);
-  if (!h) return;
-  traceEvent(&window->header, events::Window_Paint, "g");
-  callImage(h, &window->header, graphics);
+  if (!viewClosing && graphics) raiseWith(&window->header, events::Window_Paint, "g", graphics);
 }
 
 void RuntimeViewWindow::close() {

@@ -25,6 +25,8 @@ class RuntimeViewWindow : public WindowPane {
   void mouseMove(int32_t x, int32_t y) override;
   void mouseUp(int32_t x, int32_t y) override;
   bool keyDown(int32_t key, int32_t, uint16_t modifiers) override;
+  // Raises the window's DropObject with the item.
+  void dropObject(Object* item) override;
   void activate() override;
   void deactivate() override;
   void close() override;

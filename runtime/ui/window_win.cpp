@@ -8,6 +8,7 @@
 #include "base/process.h"
 #include "objects/cleanup.h"
 #include "ui/controlpane.h"
+#include "ui/dragdrop_win.h"
 #include "ui/menubar.h"
 #include "ui/menubar_win.h"
 #include "ui/menubarhiding.h"
@@ -119,6 +120,7 @@ class Win32Panes : public NativePanes {
     GetClassNameA(h, cls, sizeof cls);
     if (ControlPane* control = instanceOf(h)) unsubclassControl(control);
     const bool mdiChild = lstrcmpiA(cls, kMdiChildClass) == 0;
+    if (mdiChild || lstrcmpiA(cls, kWindowClass) == 0) revokeDropTarget(h);
     if (mdiChild || lstrcmpiA(cls, kWindowClass) == 0 || lstrcmpiA(cls, kPaneClass) == 0) SetWindowLongPtrA(h, 0, 0);
     if (mdiChild && mdiClient) SendMessageA(mdiClient, WM_MDIDESTROY, WPARAM(h), 0);
     else DestroyWindow(h);
@@ -574,6 +576,8 @@ void installWin32Windows() {
   static bool done;
   if (done) return;
   done = true;
+  // Every window registers a drop target, which needs OLE on this thread.
+  OleInitialize(nullptr);
   HINSTANCE instance = static_cast<HINSTANCE>(instanceHandle() ? instanceHandle() : GetModuleHandleA(nullptr));
   WNDCLASSA wc = {};
   wc.style = CS_HREDRAW | CS_VREDRAW;
@@ -669,6 +673,7 @@ RuntimeViewWindow* openWindow(WindowObject* w, int32_t kindCode, int32_t placeme
   view->rect = {0, 0, int16_t(content.height()), int16_t(content.width())};
   if (mdiClient && kind.document) {
     view->native = openMdiChild(view, kind, content);
+    registerDropTarget(view);
     view->visible = IsWindowVisible(static_cast<HWND>(view->native)) != 0;
     if (!w->visible) view->setVisible(false);
     return view;
@@ -686,6 +691,7 @@ RuntimeViewWindow* openWindow(WindowObject* w, int32_t kindCode, int32_t placeme
                            static_cast<HINSTANCE>(instanceHandle() ? instanceHandle() : GetModuleHandleA(nullptr)),
                            static_cast<WindowPane*>(view));
   view->native = h;
+  registerDropTarget(view);
   // The bar goes on once the window exists (Wine refuses some windows made
   // with a menu), and the frame grows by it so the client keeps its bounds.
   if (carriesBar) {
