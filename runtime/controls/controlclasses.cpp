@@ -2,6 +2,7 @@
 
 #include "controls/canvas.h"
 #include "controls/editfield.h"
+#include "controls/listbox.h"
 
 namespace zv {
 
@@ -43,7 +44,12 @@ const BuiltinClass kClasses[] = {
      .events = kEditFieldEvents,
      .constructor = constructEditField,
      .destructor = destroyEditField},
-    {.name = "Listbox", .instanceSize = 544, .super = "RectControl", .events = kListboxEvents},
+    {.name = "Listbox",
+     .instanceSize = 544,
+     .super = "RectControl",
+     .events = kListboxEvents,
+     .constructor = constructListbox,
+     .destructor = destroyListbox},
     {.name = "PopupMenu", .instanceSize = 124, .super = "RectControl", .events = kPopupMenuEvents},
     {.name = "Canvas",
      .instanceSize = 104,
