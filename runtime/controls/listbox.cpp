@@ -157,7 +157,7 @@ void destroyListbox(Object* o, ClassRecord*) {
   }
   clearReceivers(l->selectionReceivers);
   if (l->source) unlockObject(l->source), l->source = nullptr;
-  stringAssign(l->textFont, nullptr);
+  stringAssign(l->font.face, nullptr);
   stringAssign(l->columnWidths, nullptr);
   stringAssign(l->initialValue, nullptr);
   delete l->model;
@@ -634,6 +634,32 @@ void listHScrollBarSetter(ListboxObject* l, int32_t, uint8_t on) {
 void listVScrollBarSetter(ListboxObject* l, int32_t, uint8_t on) {
   if (!l) return;
   l->scrollBarVertical = on != 0;
+  layoutChanged(l);
+}
+
+STRING listTextFontGetter(ListboxObject* l, int32_t) { return textFontOf(fontFields(l)); }
+void listTextFontSetter(ListboxObject* l, int32_t, STRING face) {
+  setTextFont(fontFields(l), face);
+  layoutChanged(l);
+}
+int32_t listTextSizeGetter(ListboxObject* l, int32_t) { return textSizeOf(fontFields(l)); }
+void listTextSizeSetter(ListboxObject* l, int32_t, int32_t size) {
+  setTextSize(fontFields(l), size);
+  layoutChanged(l);
+}
+uint8_t listBoldGetter(ListboxObject* l, int32_t) { return fontStyleOf(fontFields(l), FontStyle::kBold); }
+void listBoldSetter(ListboxObject* l, int32_t, uint8_t on) {
+  setFontStyle(fontFields(l), FontStyle::kBold, on);
+  layoutChanged(l);
+}
+uint8_t listItalicGetter(ListboxObject* l, int32_t) { return fontStyleOf(fontFields(l), FontStyle::kItalic); }
+void listItalicSetter(ListboxObject* l, int32_t, uint8_t on) {
+  setFontStyle(fontFields(l), FontStyle::kItalic, on);
+  layoutChanged(l);
+}
+uint8_t listUnderlineGetter(ListboxObject* l, int32_t) { return fontStyleOf(fontFields(l), FontStyle::kUnderline); }
+void listUnderlineSetter(ListboxObject* l, int32_t, uint8_t on) {
+  setFontStyle(fontFields(l), FontStyle::kUnderline, on);
   layoutChanged(l);
 }
 

@@ -15,6 +15,7 @@
 
 #include "base/assertion.h"
 #include "binding/receivers.h"
+#include "controls/controlfont.h"
 #include "controls/listmodel.h"
 #include "ui/pane.h"
 #include "ui/windowobjects.h"
@@ -28,18 +29,16 @@ struct ListboxObject {
   ControlObject control;
   ListModel* model;   // made by the constructor
   Object* source;     // a listDataProvider while the list is data-bound
-  STRING textFont;
+  ControlFont font;
   STRING columnWidths;
   STRING initialValue;
   ReceiverList selectionReceivers;  // listSelectionNotificationReceiver
-  int32_t textSize;
   int32_t selectionType;
   int32_t headingIndex;  // the sort column shown, -1 for none
   int32_t scrollPosition;
   int32_t scrollPositionX;
-  uint8_t bold, italic, underline, hierarchical;
-  uint8_t hasHeading, useFocusRing, enableDrag, scrollBarHorizontal;
-  uint8_t scrollBarVertical, inChange, reserved[2];
+  uint8_t hierarchical, hasHeading, useFocusRing, enableDrag;
+  uint8_t scrollBarHorizontal, scrollBarVertical, inChange, reserved;
   uint8_t spare[396];
 };
 static_assert(sizeof(void*) != 4 || sizeof(ListboxObject) == 544, "the Listbox instance size");
@@ -154,4 +153,14 @@ int32_t listScrollPositionXGetter(zv::ListboxObject* l, int32_t);
 void listScrollPositionXSetter(zv::ListboxObject* l, int32_t, int32_t x);
 void listHScrollBarSetter(zv::ListboxObject* l, int32_t, uint8_t on);
 void listVScrollBarSetter(zv::ListboxObject* l, int32_t, uint8_t on);
+zv::STRING listTextFontGetter(zv::ListboxObject* l, int32_t);
+void listTextFontSetter(zv::ListboxObject* l, int32_t, zv::STRING face);
+int32_t listTextSizeGetter(zv::ListboxObject* l, int32_t);
+void listTextSizeSetter(zv::ListboxObject* l, int32_t, int32_t size);
+uint8_t listBoldGetter(zv::ListboxObject* l, int32_t);
+void listBoldSetter(zv::ListboxObject* l, int32_t, uint8_t on);
+uint8_t listItalicGetter(zv::ListboxObject* l, int32_t);
+void listItalicSetter(zv::ListboxObject* l, int32_t, uint8_t on);
+uint8_t listUnderlineGetter(zv::ListboxObject* l, int32_t);
+void listUnderlineSetter(zv::ListboxObject* l, int32_t, uint8_t on);
 }

@@ -172,6 +172,16 @@ TEST_F(ListPanes, ScrollingFollowsTheSelectionAndStaysInRange) {
   EXPECT_EQ(l->scrollPosition, 0);
 }
 
+TEST_F(ListPanes, ALargerFontMakesTallerRows) {
+  const int32_t before = pane->rowHeight();
+  listTextSizeSetter(l, 0, 30);
+  EXPECT_EQ(listTextSizeGetter(l, 0), 30);
+  HDC dc = CreateCompatibleDC(nullptr);
+  pane->paint(dc);
+  DeleteDC(dc);
+  EXPECT_GT(pane->rowHeight(), before + 10);
+}
+
 // A hierarchical list of three columns with headings, a sorted column, an
 // expanded parent, check boxes and a selection, saved for looking at.
 TEST_F(ListPanes, Screenshot) {

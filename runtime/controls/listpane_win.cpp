@@ -17,13 +17,14 @@ constexpr int32_t kTriangleSize = 8;
 constexpr int32_t kCheckSize = 12;
 constexpr COLORREF kHeadingLine = RGB(160, 160, 160);
 
-FontDescription describe(const ListboxObject* l, uint8_t style = 0) {
+// The list's font with a cell's own styles added.
+FontDescription describe(const ListboxObject* l, uint8_t style) {
   FontDescription d;
-  d.face = stringLength(l->textFont) ? stringCView(l->textFont) : "System";
-  d.size = int16_t(l->textSize > 0 ? l->textSize : 12);
-  d.bold = l->bold || (style & kCellBold);
-  d.italic = l->italic || (style & kCellItalic);
-  d.underline = l->underline || (style & kCellUnderline);
+  d.face = stringLength(l->font.face) ? stringCView(l->font.face) : kControlDefaultFace;
+  d.size = l->font.size > 0 ? l->font.size : kControlDefaultSize;
+  d.bold = l->font.bold || (style & kCellBold);
+  d.italic = l->font.italic || (style & kCellItalic);
+  d.underline = l->font.underline || (style & kCellUnderline);
   return d;
 }
 
@@ -60,15 +61,17 @@ UINT alignmentFormat(int32_t alignment) {
 
 }  // namespace
 
-ListPaneWin::ListPaneWin(SubPane* parent, ListboxObject* l) : ListPane(parent, l) { measure(); }
+ListPaneWin::ListPaneWin(SubPane* parent, ListboxObject* l) : ListPane(parent, l) {
+  showFont(nullptr, fontFields(l));
+  measure();
+}
 
-ListPaneWin::~ListPaneWin() { releaseFont(font_); }
+ListPaneWin::~ListPaneWin() = default;
 
 void ListPaneWin::measure() {
-  releaseFont(font_);
-  font_ = list ? acquireFont(describe(list)) : nullptr;
+  measured_ = heldFont();
   HDC dc = GetDC(nullptr);
-  HGDIOBJ old = font_ ? SelectObject(dc, font_) : nullptr;
+  HGDIOBJ old = measured_ ? SelectObject(dc, measured_) : nullptr;
   TEXTMETRICA tm{};
   GetTextMetricsA(dc, &tm);
   if (old) SelectObject(dc, old);
@@ -152,10 +155,11 @@ void ListPaneWin::scrollTo(int32_t top) {
 
 void ListPaneWin::paint(HDC dc) {
   if (!list) return;
+  if (heldFont() != measured_) measure();
   const int32_t width = rect.width(), height = rect.height();
   const int32_t listRight = width - (list->scrollBarVertical ? kScrollBarWidth : 0);
   const std::vector<int32_t> widths = listColumnWidths(list);
-  HGDIOBJ oldFont = font_ ? SelectObject(dc, font_) : nullptr;
+  HGDIOBJ oldFont = measured_ ? SelectObject(dc, measured_) : nullptr;
   SetBkMode(dc, TRANSPARENT);
   SetTextAlign(dc, TA_LEFT | TA_TOP);
   const RECT all{0, 0, listRight, height};
@@ -266,7 +270,7 @@ void ListPaneWin::beginEdit(int32_t row, int32_t column) {
                             r.top, width, r.bottom - r.top, hwndOf(this), nullptr, GetModuleHandleA(nullptr), nullptr);
   if (!editor_) return;
   editRow_ = row, editColumn_ = column;
-  if (font_) SendMessageA(editor_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  if (measured_) SendMessageA(editor_, WM_SETFONT, reinterpret_cast<WPARAM>(measured_), FALSE);
   SendMessageA(editor_, EM_SETSEL, 0, -1);
   ::SetFocus(editor_);
 }
@@ -289,6 +293,7 @@ void ListPaneWin::finishEdit() {
 
 void ListPaneWin::close() {
   if (editor_) DestroyWindow(editor_), editor_ = nullptr;
+  dropFont();
   ListPane::close();
 }
 

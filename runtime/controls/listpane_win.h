@@ -7,11 +7,12 @@
 #pragma once
 #include <windows.h>
 
+#include "controls/controlfont.h"
 #include "controls/listbox.h"
 
 namespace zv {
 
-class ListPaneWin : public ListPane {
+class ListPaneWin : public ListPane, public FontHolder {
  public:
   ListPaneWin(SubPane* parent, ListboxObject* list);
 
@@ -49,7 +50,7 @@ class ListPaneWin : public ListPane {
   void scrollTo(int32_t top);
   bool inScrollBar(int32_t x) const;
 
-  void* font_ = nullptr;
+  void* measured_ = nullptr;  // the font the row height was taken from
   int32_t rowHeight_ = 16;
   HWND editor_ = nullptr;
   int32_t editRow_ = -1, editColumn_ = -1;
