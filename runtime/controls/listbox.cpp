@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "binding/interfaces.h"
@@ -9,6 +10,7 @@
 #include "objects/cleanup.h"
 #include "objects/eventtrace.h"
 #include "objects/hooks.h"
+#include "plugins/declaration.h"
 
 namespace zv {
 
@@ -195,6 +197,21 @@ std::vector<int32_t> listColumnWidths(ListboxObject* l) {
                       l->model->columnCount(), width);
 }
 
+void addInitialRows(ListboxObject* l) {
+  if (!l || !l->model || bound(l)) return;
+  const std::string_view initial{stringCView(l->initialValue), size_t(stringLength(l->initialValue))};
+  size_t start = 0;
+  while (start < initial.size()) {
+    size_t end = initial.find('\r', start);
+    if (end == std::string_view::npos) end = initial.size();
+    STRING s = stringMake(initial.data() + start, int32_t(end - start));
+    l->model->add(s, false);
+    stringUnlock(s);
+    start = end + 1;
+  }
+  layoutChanged(l);
+}
+
 void raiseListEvent(ListboxObject* l, EventDeclaration* e) {
   Object* o = &l->control.header;
   void* h = findEventHandler(o, e);
@@ -322,9 +339,101 @@ void listDataReload(ListboxObject* l) {
 
 }  // namespace
 
+namespace {
+
+// The design-time values that only construction sets: stored, read back.
+extern "C" {
+uint8_t listHierarchicalGetter(ListboxObject* l, int32_t) { return l ? l->hierarchical : 0; }
+void listHierarchicalSetter(ListboxObject* l, int32_t, uint8_t on) {
+  if (l) l->hierarchical = on != 0;
+}
+uint8_t listHasHeadingGetter(ListboxObject* l, int32_t) { return l ? l->hasHeading : 0; }
+void listHasHeadingSetter(ListboxObject* l, int32_t, uint8_t on) {
+  if (!l) return;
+  l->hasHeading = on != 0;
+  layoutChanged(l);
+}
+uint8_t listUseFocusRingGetter(ListboxObject* l, int32_t) { return l ? l->useFocusRing : 0; }
+void listUseFocusRingSetter(ListboxObject* l, int32_t, uint8_t on) {
+  if (l) l->useFocusRing = on != 0;
+}
+uint8_t listEnableDragGetter(ListboxObject* l, int32_t) { return l ? l->enableDrag : 0; }
+uint8_t listHScrollBarGetter(ListboxObject* l, int32_t) { return l ? l->scrollBarHorizontal : 0; }
+uint8_t listVScrollBarGetter(ListboxObject* l, int32_t) { return l ? l->scrollBarVertical : 0; }
+int32_t listSelectionTypeGetter(ListboxObject* l, int32_t) { return l ? l->selectionType : 0; }
+void listSelectionTypeSetter(ListboxObject* l, int32_t, int32_t type) {
+  if (l) l->selectionType = type;
+}
+STRING listInitialValueGetter(ListboxObject* l, int32_t) {
+  if (!l) return nullptr;
+  stringLock(l->initialValue);
+  return l->initialValue;
+}
+void listInitialValueSetter(ListboxObject* l, int32_t, STRING text) {
+  if (l) stringAssign(l->initialValue, text);
+}
+}
+
+struct PropertyRow {
+  const char* name;
+  const char* type;
+  void* getter;
+  void* setter;
+};
+
+template <class G>
+PropertyRow row(const char* name, const char* type, G getter, void* setter = nullptr) {
+  return {name, type, reinterpret_cast<void*>(getter), setter};
+}
+template <class G, class S>
+PropertyRow row(const char* name, const char* type, G getter, S setter) {
+  return {name, type, reinterpret_cast<void*>(getter), reinterpret_cast<void*>(setter)};
+}
+
+// The Listbox's properties in the language's order, for construction and
+// the image to find by name.
+void installListboxProperties(ClassRecord* c) {
+  if (c->properties) return;
+  const PropertyRow rows[] = {
+      row("TextFont", "String", listTextFontGetter, listTextFontSetter),
+      row("TextSize", "Integer", listTextSizeGetter, listTextSizeSetter),
+      row("Bold", "Boolean", listBoldGetter, listBoldSetter),
+      row("Italic", "Boolean", listItalicGetter, listItalicSetter),
+      row("Underline", "Boolean", listUnderlineGetter, listUnderlineSetter),
+      row("ListCount", "Integer", listCountGetter),
+      row("ListIndex", "Integer", listSelectionGetter, listSelectionSetter),
+      row("Text", "String", listTextGetter, listTextSetter),
+      row("ColumnCount", "Integer", listColumnCountGetter, listColumnCountSetter),
+      row("ColumnWidths", "String", listColumnWidthsGetter, listColumnWidthsSetter),
+      row("Hierarchical", "Boolean", listHierarchicalGetter, listHierarchicalSetter),
+      row("LastIndex", "Integer", listLastIndexGetter),
+      row("EnableDrag", "Boolean", listEnableDragGetter, listEnableDragSetter),
+      row("SelectionType", "Integer", listSelectionTypeGetter, listSelectionTypeSetter),
+      row("SelCount", "Integer", listSelCountGetter),
+      row("InitialValue", "String", listInitialValueGetter, listInitialValueSetter),
+      row("HasHeading", "Boolean", listHasHeadingGetter, listHasHeadingSetter),
+      row("UseFocusRing", "Boolean", listUseFocusRingGetter, listUseFocusRingSetter),
+      row("HeadingIndex", "Integer", listHeadingIndexGetter, listHeadingIndexSetter),
+      row("ScrollPosition", "Integer", listScrollPositionGetter, listScrollPositionSetter),
+      row("ScrollPositionX", "Integer", listScrollPositionXGetter, listScrollPositionXSetter),
+      row("ScrollBarHorizontal", "Boolean", listHScrollBarGetter, listHScrollBarSetter),
+      row("ScrollBarVertical", "Boolean", listVScrollBarGetter, listVScrollBarSetter),
+  };
+  PropertyRecord** tail = &c->properties;
+  for (const PropertyRow& r : rows) {
+    auto* p = new PropertyRecord{nullptr, stringFromText(r.name), const_cast<TypeDescriptor*>(primitiveType(r.type)),
+                                 r.getter, r.setter, 0};
+    *tail = p;
+    tail = &p->next;
+  }
+}
+
+}  // namespace
+
 void installListboxInterfaces() {
   ClassRecord* c = builtinClass("Listbox");
   if (!c) return;
+  installListboxProperties(c);
   implementInterface(c, Interface::ListInterface, {reinterpret_cast<void*>(&listBindList)});
   implementInterface(c, Interface::listSelectionNotifier,
                      {reinterpret_cast<void*>(&listAddLSNR), reinterpret_cast<void*>(&listRemoveLSNR)});

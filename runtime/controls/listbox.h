@@ -76,6 +76,10 @@ STRING listCellText(ListboxObject* l, int32_t row, int32_t column);
 // The columns' widths by the column-width rule for the list's width.
 std::vector<int32_t> listColumnWidths(ListboxObject* l);
 
+// The design-time rows, once the pane is made: one for each part of
+// InitialValue up to a CR.
+void addInitialRows(ListboxObject* l);
+
 // What the pane and the services share: the user's and the image's ways
 // of changing the list go through the same steps.
 void listExpand(ListboxObject* l, int32_t row, bool expand);
@@ -88,7 +92,8 @@ void raiseListEvent(ListboxObject* l, EventDeclaration* e);
 bool raiseListKeyDown(ListboxObject* l, char key);
 void raiseCellAction(ListboxObject* l, int32_t row, int32_t column);
 
-// The Listbox's routines for the binding interfaces it implements.
+// The Listbox's property list, and its routines for the binding
+// interfaces it implements.
 void installListboxInterfaces();
 
 }  // namespace zv

@@ -8,6 +8,7 @@
 #include "binding/bindingclasses.h"
 #include "binding/interfaces.h"
 #include "controls/controlclasses.h"
+#include "controls/windowproperties.h"
 #include "objects/builtins.h"
 #include "objects/classes.h"
 #include "objects/cleanup.h"
@@ -360,6 +361,21 @@ TEST_F(Lists, ADataBoundListReadsItsSourceAndStoresNothing) {
   bindList(&l->control.header, nullptr);
   EXPECT_EQ(source->refCount, 1);
   unlockObject(source);
+}
+
+TEST_F(Lists, DesignTimePropertiesAreSetFromTheirText) {
+  Object* o = &l->control.header;
+  EXPECT_TRUE(setPropertyFromText(o, "ColumnCount", "100"));
+  EXPECT_TRUE(setPropertyFromText(o, "hierarchical", "True"));
+  EXPECT_TRUE(setPropertyFromText(o, "ColumnWidths", "100,*"));
+  EXPECT_TRUE(setPropertyFromText(o, "InitialValue", "one\rtwo\r\rfour"));
+  EXPECT_FALSE(setPropertyFromText(o, "ListCount", "5"));  // read-only
+  addInitialRows(l);
+  EXPECT_EQ(listColumnCountGetter(l, 0), 63);
+  EXPECT_TRUE(l->hierarchical);
+  EXPECT_EQ(listColumnWidths(l)[1], 0);
+  EXPECT_EQ(listRowCount(l), 4);
+  EXPECT_EQ(row(1) + "|" + row(2) + "|" + row(3), "two||four");
 }
 
 TEST_F(Lists, CountWithoutAPaneIsAnInternalError) {

@@ -454,17 +454,7 @@ void openListPane(Object* o) {
   auto* pane = new ListPaneWin(l->control.window->view, l);
   l->control.pane = pane;
   openPaneWindow(pane);
-  // The design-time rows: one for each CR-separated part of InitialValue.
-  const std::string_view initial{stringCView(l->initialValue), size_t(stringLength(l->initialValue))};
-  size_t start = 0;
-  while (start < initial.size()) {
-    size_t end = initial.find('\r', start);
-    if (end == std::string_view::npos) end = initial.size();
-    STRING s = stringMake(initial.data() + start, int32_t(end - start));
-    l->model->add(s, false);
-    stringUnlock(s);
-    start = end + 1;
-  }
+  addInitialRows(l);
 }
 
 bool paintListPane(SubPane* pane) {
