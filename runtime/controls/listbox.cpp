@@ -117,6 +117,24 @@ ListCell* writableCell(ListboxObject* l, int32_t row, int32_t column) {
   return l->model->cell(row, column);
 }
 
+// Stores one value of a cell and redraws its row.
+template <class T>
+void setCellField(ListboxObject* l, int32_t row, int32_t column, T ListCell::*field, T value) {
+  if (ListCell* c = writableCell(l, row, column)) {
+    finishEdit(l);
+    c->*field = value;
+    redrawRow(l, row);
+  }
+}
+
+// Stores one per-column value and redraws the list.
+void setColumnValue(ListboxObject* l, void (ListModel::*set)(int32_t, int32_t), int32_t column, int32_t value) {
+  if (!l || !l->model) return;
+  finishEdit(l);
+  (l->model->*set)(column, value);
+  if (ListPane* p = listPaneOf(l)) p->redrawAll();
+}
+
 void setStyle(ListboxObject* l, int32_t row, int32_t column, uint8_t bit, bool on) {
   if (ListCell* c = writableCell(l, row, column)) {
     c->style = on ? (c->style | bit) : (c->style & ~bit);
@@ -642,31 +660,21 @@ int32_t listCellCheckGetter(ListboxObject* l, int32_t row, int32_t column) {
   return cellValue<int32_t>(l, row, column, [](const ListCell& c) { return int32_t(c.check); });
 }
 void listCellCheckSetter(ListboxObject* l, int32_t row, int32_t column, int32_t check) {
-  if (ListCell* c = writableCell(l, row, column)) {
-    c->check = uint8_t(check);
-    redrawRow(l, row);
-  }
+  setCellField(l, row, column, &ListCell::check, uint8_t(check));
 }
 
 int32_t listCellTypeGetter(ListboxObject* l, int32_t row, int32_t column) {
   return cellValue<int32_t>(l, row, column, [](const ListCell& c) { return int32_t(c.type); });
 }
 void listCellTypeSetter(ListboxObject* l, int32_t row, int32_t column, int32_t type) {
-  if (ListCell* c = writableCell(l, row, column)) {
-    finishEdit(l);
-    c->type = uint8_t(type);
-    redrawRow(l, row);
-  }
+  setCellField(l, row, column, &ListCell::type, uint8_t(type));
 }
 
 int32_t listColumnTypeGetter(ListboxObject* l, int32_t column) {
   return l && l->model ? l->model->columnType(column) : 0;
 }
 void listColumnTypeSetter(ListboxObject* l, int32_t column, int32_t type) {
-  if (!l || !l->model) return;
-  finishEdit(l);
-  l->model->setColumnType(column, type);
-  if (ListPane* p = listPaneOf(l)) p->redrawAll();
+  setColumnValue(l, &ListModel::setColumnType, column, type);
 }
 
 int32_t listHeadingIndexGetter(ListboxObject* l, int32_t) { return l ? l->headingIndex : -1; }
@@ -685,35 +693,25 @@ int32_t listCellAlignmentGetter(ListboxObject* l, int32_t row, int32_t column) {
   return cellValue<int32_t>(l, row, column, [](const ListCell& c) { return c.alignment; });
 }
 void listCellAlignmentSetter(ListboxObject* l, int32_t row, int32_t column, int32_t a) {
-  if (ListCell* c = writableCell(l, row, column)) {
-    c->alignment = a;
-    redrawRow(l, row);
-  }
+  setCellField(l, row, column, &ListCell::alignment, a);
 }
 int32_t listColumnAlignmentGetter(ListboxObject* l, int32_t column) {
   return l && l->model ? l->model->columnAlignment(column) : 0;
 }
 void listColumnAlignmentSetter(ListboxObject* l, int32_t column, int32_t a) {
-  if (!l || !l->model) return;
-  l->model->setColumnAlignment(column, a);
-  if (ListPane* p = listPaneOf(l)) p->redrawAll();
+  setColumnValue(l, &ListModel::setColumnAlignment, column, a);
 }
 int32_t listCellAlignmentOffsetGetter(ListboxObject* l, int32_t row, int32_t column) {
   return cellValue<int32_t>(l, row, column, [](const ListCell& c) { return c.alignmentOffset; });
 }
 void listCellAlignmentOffsetSetter(ListboxObject* l, int32_t row, int32_t column, int32_t a) {
-  if (ListCell* c = writableCell(l, row, column)) {
-    c->alignmentOffset = a;
-    redrawRow(l, row);
-  }
+  setCellField(l, row, column, &ListCell::alignmentOffset, a);
 }
 int32_t listColumnAlignmentOffsetGetter(ListboxObject* l, int32_t column) {
   return l && l->model ? l->model->columnAlignmentOffset(column) : 0;
 }
 void listColumnAlignmentOffsetSetter(ListboxObject* l, int32_t column, int32_t a) {
-  if (!l || !l->model) return;
-  l->model->setColumnAlignmentOffset(column, a);
-  if (ListPane* p = listPaneOf(l)) p->redrawAll();
+  setColumnValue(l, &ListModel::setColumnAlignmentOffset, column, a);
 }
 
 int32_t listScrollPositionGetter(ListboxObject* l, int32_t) { return l ? l->scrollPosition : 0; }
