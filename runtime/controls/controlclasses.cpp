@@ -71,7 +71,7 @@ const BuiltinClass kClasses[] = {
      .destructor = destroyCanvas},
     {.name = "Sys$CheckBoxAction", .instanceSize = 32, .destructor = destroyActionPart},
     {.name = "Sys$RadioButtonAction", .instanceSize = 32, .destructor = destroyActionPart},
-    {.name = "Sys$ListboxAction", .instanceSize = 32},
+    {.name = "Sys$ListboxAction", .instanceSize = 32, .destructor = destroyListActionPart},
     {.name = "listSelectionProvider", .instanceSize = 32},
     {.name = "listColumnValueProvider", .instanceSize = 36},
     {.name = "sys$popupRowTag", .instanceSize = 32},

@@ -11,6 +11,7 @@
 #include "objects/eventtrace.h"
 #include "objects/hooks.h"
 #include "plugins/declaration.h"
+#include "text/namefold.h"
 
 namespace zv {
 
@@ -176,6 +177,7 @@ void destroyListbox(Object* o, ClassRecord*) {
     p->release();
   }
   clearReceivers(l->selectionReceivers);
+  clearReceivers(l->actionReceivers);
   if (l->source) unlockObject(l->source), l->source = nullptr;
   stringAssign(l->font.face, nullptr);
   stringAssign(l->columnWidths, nullptr);
@@ -257,6 +259,18 @@ void raiseCellAction(ListboxObject* l, int32_t row, int32_t column) {
   if (!h) return;
   if (eventTraceOn()) traceEvent(o, events::Listbox_CellAction, std::to_string(row) + ", " + std::to_string(column));
   callImage(h, o, reinterpret_cast<void*>(intptr_t(row)), reinterpret_cast<void*>(intptr_t(column)));
+}
+
+void listRowChosen(ListboxObject* l) {
+  raiseListEvent(l, events::Listbox_DoubleClick);
+  broadcastAction(l->actionReceivers);
+}
+
+void destroyListActionPart(Object* o, ClassRecord*) {
+  auto* p = reinterpret_cast<ListActionPart*>(o);
+  ListboxObject* l = p->list;
+  p->list = nullptr;
+  if (l) unlockObject(&l->control.header);
 }
 
 void listExpand(ListboxObject* l, int32_t row, bool expand) {
@@ -452,6 +466,11 @@ void installListboxInterfaces() {
   ClassRecord* c = builtinClass("Listbox");
   if (!c) return;
   installListboxProperties(c);
+  implementInterface(c, Interface::bindingPartInterface, {reinterpret_cast<void*>(&listGetBoundPart)});
+  if (ClassRecord* action = builtinClass("Sys$ListboxAction"))
+    implementInterface(action, Interface::actionSource,
+                       {reinterpret_cast<void*>(&lbaAddActionNotificationReceiver),
+                        reinterpret_cast<void*>(&lbaRemoveActionNotificationReceiver)});
   implementInterface(c, Interface::ListInterface, {reinterpret_cast<void*>(&listBindList)});
   implementInterface(c, Interface::listSelectionNotifier,
                      {reinterpret_cast<void*>(&listAddLSNR), reinterpret_cast<void*>(&listRemoveLSNR)});
@@ -742,6 +761,23 @@ void listVScrollBarSetter(ListboxObject* l, int32_t, uint8_t on) {
   if (!l) return;
   l->scrollBarVertical = on != 0;
   layoutChanged(l);
+}
+
+Object* listGetBoundPart(ListboxObject* l, STRING part) {
+  if (!l || !sameName(part, kListActionPart)) return nullptr;
+  auto* p = reinterpret_cast<ListActionPart*>(createObject(builtinClass("Sys$ListboxAction")));
+  if (!p) return nullptr;
+  lockObject(&l->control.header);
+  p->list = l;
+  return &p->header;
+}
+
+void lbaAddActionNotificationReceiver(ListActionPart* p, Object* receiver) {
+  if (p && p->list) addReceiver(p->list->actionReceivers, receiver);
+}
+
+void lbaRemoveActionNotificationReceiver(ListActionPart* p, Object* receiver) {
+  if (p && p->list) removeReceiver(p->list->actionReceivers, receiver);
 }
 
 STRING listTextFontGetter(ListboxObject* l, int32_t) { return textFontOf(fontFields(l)); }

@@ -39,9 +39,21 @@ struct ListboxObject {
   int32_t scrollPositionX;
   uint8_t hierarchical, hasHeading, useFocusRing, enableDrag;
   uint8_t scrollBarHorizontal, scrollBarVertical, inChange, reserved;
-  uint8_t spare[396];
+  ReceiverList actionReceivers;  // told when a row is chosen (a double click)
+  uint8_t spare[392];
 };
 static_assert(sizeof(void*) != 4 || sizeof(ListboxObject) == 544, "the Listbox instance size");
+
+// Sys$ListboxAction: a list's row-chosen action, as getBoundPart hands it
+// out for the part name "Action" (case ignored).
+struct ListActionPart {
+  Object header;
+  ListboxObject* list;  // one reference
+  int32_t spare;
+};
+static_assert(sizeof(void*) != 4 || sizeof(ListActionPart) == 32, "the bound action part's instance size");
+constexpr char kListActionPart[] = "Action";
+void destroyListActionPart(Object* o, ClassRecord*);
 
 // SelectionType values.
 constexpr int32_t kSelectSingle = 0;
@@ -91,6 +103,8 @@ void listCellEdited(ListboxObject* l, int32_t row, int32_t column, STRING text);
 void raiseListEvent(ListboxObject* l, EventDeclaration* e);
 bool raiseListKeyDown(ListboxObject* l, char key);
 void raiseCellAction(ListboxObject* l, int32_t row, int32_t column);
+// A row was chosen: DoubleClick, then the action receivers.
+void listRowChosen(ListboxObject* l);
 
 // The Listbox's property list, and its routines for the binding
 // interfaces it implements.
@@ -158,6 +172,9 @@ int32_t listScrollPositionXGetter(zv::ListboxObject* l, int32_t);
 void listScrollPositionXSetter(zv::ListboxObject* l, int32_t, int32_t x);
 void listHScrollBarSetter(zv::ListboxObject* l, int32_t, uint8_t on);
 void listVScrollBarSetter(zv::ListboxObject* l, int32_t, uint8_t on);
+zv::Object* listGetBoundPart(zv::ListboxObject* l, zv::STRING part);
+void lbaAddActionNotificationReceiver(zv::ListActionPart* p, zv::Object* receiver);
+void lbaRemoveActionNotificationReceiver(zv::ListActionPart* p, zv::Object* receiver);
 zv::STRING listTextFontGetter(zv::ListboxObject* l, int32_t);
 void listTextFontSetter(zv::ListboxObject* l, int32_t, zv::STRING face);
 int32_t listTextSizeGetter(zv::ListboxObject* l, int32_t);

@@ -63,6 +63,14 @@ uint32_t onCellAction(ListboxObject*, int32_t row, int32_t column) {
   heard.push_back("CellAction " + std::to_string(row) + "," + std::to_string(column));
   return 0;
 }
+uint32_t onPerformAction(Object*) {
+  heard.push_back("PerformAction");
+  return 0;
+}
+uint32_t onDoubleClick(ListboxObject*) {
+  heard.push_back("DoubleClick");
+  return 0;
+}
 uint32_t onSelectionChanging(Object*) {
   heard.push_back("changing");
   return 0;
@@ -123,6 +131,7 @@ class Lists : public ::testing::Test {
       HANDLE(cls, "CollapseRow", onCollapse);
       HANDLE(cls, "SortColumn", onSort);
       HANDLE(cls, "CellAction", onCellAction);
+      HANDLE(cls, "DoubleClick", onDoubleClick);
     }
     l = reinterpret_cast<ListboxObject*>(createObject(cls));
     current = l;
@@ -376,6 +385,34 @@ TEST_F(Lists, DesignTimePropertiesAreSetFromTheirText) {
   EXPECT_EQ(listColumnWidths(l)[1], 0);
   EXPECT_EQ(listRowCount(l), 4);
   EXPECT_EQ(row(1) + "|" + row(2) + "|" + row(3), "two||four");
+}
+
+TEST_F(Lists, TheActionPartTellsItsReceiversWhenARowIsChosen) {
+  static ClassRecord* receiverClass;
+  if (!receiverClass) {
+    receiverClass = subclass("Performer", "Object", 24);
+    implementInterface(receiverClass, Interface::actionNotificationReceiver,
+                       {reinterpret_cast<void*>(&onPerformAction)});
+  }
+  STRING name = stringFromText("ACTION"), other = stringFromText("Selection");
+  EXPECT_EQ(listGetBoundPart(l, other), nullptr);
+  Object* part = listGetBoundPart(l, name);
+  stringUnlock(name);
+  stringUnlock(other);
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->cls, builtinClass("Sys$ListboxAction"));
+  EXPECT_TRUE(implements(part, Interface::actionSource));
+  Object* receiver = createObject(receiverClass);
+  lbaAddActionNotificationReceiver(reinterpret_cast<ListActionPart*>(part), receiver);
+  listRowChosen(l);
+  lbaRemoveActionNotificationReceiver(reinterpret_cast<ListActionPart*>(part), receiver);
+  listRowChosen(l);
+  EXPECT_EQ(heard, (std::vector<std::string>{"DoubleClick", "PerformAction", "DoubleClick"}));
+  EXPECT_EQ(receiver->refCount, 1);
+  const int32_t held = l->control.header.refCount;
+  unlockObject(part);  // the part held the list
+  EXPECT_EQ(l->control.header.refCount, held - 1);
+  unlockObject(receiver);
 }
 
 TEST_F(Lists, CountWithoutAPaneIsAnInternalError) {

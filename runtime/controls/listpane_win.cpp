@@ -380,7 +380,7 @@ bool ListPaneWin::mouseDown(int32_t x, int32_t y, uint16_t modifiers) {
     if (stored && list->hierarchical && list->model->row(row).state != kPlainRow)
       listExpand(list, row, list->model->row(row).state == kCollapsedRow);
     else
-      raiseListEvent(list, events::Listbox_DoubleClick);
+      listRowChosen(list);
   }
   return true;
 }
