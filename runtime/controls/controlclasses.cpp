@@ -3,6 +3,7 @@
 #include "controls/buttons.h"
 #include "controls/canvas.h"
 #include "controls/editfield.h"
+#include "controls/listbox.h"
 
 namespace zv {
 
@@ -56,7 +57,12 @@ const BuiltinClass kClasses[] = {
      .events = kEditFieldEvents,
      .constructor = constructEditField,
      .destructor = destroyEditField},
-    {.name = "Listbox", .instanceSize = 544, .super = "RectControl", .events = kListboxEvents},
+    {.name = "Listbox",
+     .instanceSize = 544,
+     .super = "RectControl",
+     .events = kListboxEvents,
+     .constructor = constructListbox,
+     .destructor = destroyListbox},
     {.name = "PopupMenu", .instanceSize = 124, .super = "RectControl", .events = kPopupMenuEvents},
     {.name = "Canvas",
      .instanceSize = 104,
@@ -65,7 +71,7 @@ const BuiltinClass kClasses[] = {
      .destructor = destroyCanvas},
     {.name = "Sys$CheckBoxAction", .instanceSize = 32, .destructor = destroyActionPart},
     {.name = "Sys$RadioButtonAction", .instanceSize = 32, .destructor = destroyActionPart},
-    {.name = "Sys$ListboxAction", .instanceSize = 32},
+    {.name = "Sys$ListboxAction", .instanceSize = 32, .destructor = destroyListActionPart},
     {.name = "listSelectionProvider", .instanceSize = 32},
     {.name = "listColumnValueProvider", .instanceSize = 36},
     {.name = "sys$popupRowTag", .instanceSize = 32},

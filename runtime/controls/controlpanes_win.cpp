@@ -8,6 +8,7 @@
 #include "controls/windowgraphics_win.h"
 #include "controls/editpane_win.h"
 #include "controls/editservices.h"
+#include "controls/listpane_win.h"
 #include "controls/windowconstruct.h"
 #include "objects/builtins.h"
 
@@ -35,6 +36,8 @@ void installControlPanes() {
   registerCreatePane("GroupBox", createGroupBoxPane);
   installButtonBindings();
   installButtonProperties();
+  registerCreatePane("Listbox", openListPane);
+  installListboxInterfaces();
 }
 
 }  // namespace zv

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "controls/canvas.h"
+#include "controls/listpane_win.h"
 #include "controls/plugincontrol.h"
 #include "graphics/picture.h"
 #include "ui/runtimeview.h"
@@ -74,7 +75,7 @@ Object* makePaintGraphics(SubPane* pane, void*) {
 void installGraphicsHooks() {
   viewHooks().makeGraphics = makePaintGraphics;
   viewHooks().paintPane = [](SubPane* pane) {
-    if (!paintPluginPane(pane)) paintCanvasPane(pane);
+    if (!paintPluginPane(pane) && !paintListPane(pane)) paintCanvasPane(pane);
   };
 }
 
