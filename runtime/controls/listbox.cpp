@@ -678,21 +678,21 @@ void listRemoveLSNR(ListboxObject* l, Object* receiver) {
 int32_t listCellCheckGetter(ListboxObject* l, int32_t row, int32_t column) {
   return cellValue<int32_t>(l, row, column, [](const ListCell& c) { return int32_t(c.check); });
 }
-void listCellCheckSetter(ListboxObject* l, int32_t row, int32_t column, int32_t check) {
+void listCellCheckSetter(int32_t check, ListboxObject* l, int32_t row, int32_t column) {
   setCellField(l, row, column, &ListCell::check, uint8_t(check));
 }
 
 int32_t listCellTypeGetter(ListboxObject* l, int32_t row, int32_t column) {
   return cellValue<int32_t>(l, row, column, [](const ListCell& c) { return int32_t(c.type); });
 }
-void listCellTypeSetter(ListboxObject* l, int32_t row, int32_t column, int32_t type) {
+void listCellTypeSetter(int32_t type, ListboxObject* l, int32_t row, int32_t column) {
   setCellField(l, row, column, &ListCell::type, uint8_t(type));
 }
 
 int32_t listColumnTypeGetter(ListboxObject* l, int32_t column) {
   return l && l->model ? l->model->columnType(column) : 0;
 }
-void listColumnTypeSetter(ListboxObject* l, int32_t column, int32_t type) {
+void listColumnTypeSetter(int32_t type, ListboxObject* l, int32_t column) {
   setColumnValue(l, &ListModel::setColumnType, column, type);
 }
 
@@ -711,25 +711,25 @@ void listHeadingIndexSetter(ListboxObject* l, int32_t, int32_t column) {
 int32_t listCellAlignmentGetter(ListboxObject* l, int32_t row, int32_t column) {
   return cellValue<int32_t>(l, row, column, [](const ListCell& c) { return c.alignment; });
 }
-void listCellAlignmentSetter(ListboxObject* l, int32_t row, int32_t column, int32_t a) {
+void listCellAlignmentSetter(int32_t a, ListboxObject* l, int32_t row, int32_t column) {
   setCellField(l, row, column, &ListCell::alignment, a);
 }
 int32_t listColumnAlignmentGetter(ListboxObject* l, int32_t column) {
   return l && l->model ? l->model->columnAlignment(column) : 0;
 }
-void listColumnAlignmentSetter(ListboxObject* l, int32_t column, int32_t a) {
+void listColumnAlignmentSetter(int32_t a, ListboxObject* l, int32_t column) {
   setColumnValue(l, &ListModel::setColumnAlignment, column, a);
 }
 int32_t listCellAlignmentOffsetGetter(ListboxObject* l, int32_t row, int32_t column) {
   return cellValue<int32_t>(l, row, column, [](const ListCell& c) { return c.alignmentOffset; });
 }
-void listCellAlignmentOffsetSetter(ListboxObject* l, int32_t row, int32_t column, int32_t a) {
+void listCellAlignmentOffsetSetter(int32_t a, ListboxObject* l, int32_t row, int32_t column) {
   setCellField(l, row, column, &ListCell::alignmentOffset, a);
 }
 int32_t listColumnAlignmentOffsetGetter(ListboxObject* l, int32_t column) {
   return l && l->model ? l->model->columnAlignmentOffset(column) : 0;
 }
-void listColumnAlignmentOffsetSetter(ListboxObject* l, int32_t column, int32_t a) {
+void listColumnAlignmentOffsetSetter(int32_t a, ListboxObject* l, int32_t column) {
   setColumnValue(l, &ListModel::setColumnAlignmentOffset, column, a);
 }
 

@@ -205,7 +205,7 @@ TEST_F(Lists, BadRowsAndColumnsRaiseAndChangeNothing) {
       {"SetCell 0,300", [](ListboxObject* l, STRING s) { listSetCell(l, 0, 300, s); }},
       {"SetCell 0,-1", [](ListboxObject* l, STRING s) { listSetCell(l, 0, -1, s); }},
       {"Cell 0,64", [](ListboxObject* l, STRING) { stringUnlock(listGetCell(l, 0, 64)); }},
-      {"CellType 0,300", [](ListboxObject* l, STRING) { listCellTypeSetter(l, 0, 300, 3); }},
+      {"CellType 0,300", [](ListboxObject* l, STRING) { listCellTypeSetter(3, l, 0, 300); }},
       {"Selected 5", [](ListboxObject* l, STRING) { listSetSelected(l, 5, 1); }},
       {"Expanded 2", [](ListboxObject* l, STRING) { listSetExpanded(l, 2, 1); }},
       {"RowPicture -3", [](ListboxObject* l, STRING) { listSetRowPicture(l, -3, nullptr); }},
@@ -320,11 +320,11 @@ TEST_F(Lists, SortColumnTrueKeepsTheOrder) {
 
 TEST_F(Lists, CellsKeepTypeCheckStyleAndAlignment) {
   add("a");
-  listCellTypeSetter(l, 0, 2, kCellTypeEditable);
-  listCellCheckSetter(l, 0, 2, 1);
+  listCellTypeSetter(kCellTypeEditable, l, 0, 2);
+  listCellCheckSetter(1, l, 0, 2);
   listSetCellItalic(l, 0, 2, 1);
-  listCellAlignmentSetter(l, 0, 2, 3);
-  listCellAlignmentOffsetSetter(l, 0, 2, -7);
+  listCellAlignmentSetter(3, l, 0, 2);
+  listCellAlignmentOffsetSetter(-7, l, 0, 2);
   EXPECT_EQ(listCellTypeGetter(l, 0, 2), kCellTypeEditable);
   EXPECT_EQ(listCellCheckGetter(l, 0, 2), 1);
   EXPECT_TRUE(listGetCellItalic(l, 0, 2));

@@ -150,7 +150,7 @@ TEST_F(ListPanes, PressesExpandSortSelectAndEditCells) {
   // A type-3 cell of the selected row opens an editor; any list operation
   // ends the edit, stores the text and raises CellAction.
   heard.clear();
-  listCellTypeSetter(l, 4, 1, kCellTypeEditable);
+  listCellTypeSetter(kCellTypeEditable, l, 4, 1);
   pane->mouseDown(left + 170, rowY(4), 0);
   HWND editor = FindWindowExA(static_cast<HWND>(pane->native), nullptr, "EDIT", nullptr);
   ASSERT_NE(editor, nullptr);
@@ -206,8 +206,8 @@ TEST_F(ListPanes, Screenshot) {
   listSetExpanded(l, 1, 1);
   setCell(2, 1, "12 KB");
   setCell(3, 1, "40 KB");
-  listColumnTypeSetter(l, 2, kCellTypeCheckBox);
-  listCellCheckSetter(l, 2, 2, 1);
+  listColumnTypeSetter(kCellTypeCheckBox, l, 2);
+  listCellCheckSetter(1, l, 2, 2);
   listSetCellBold(l, 4, 0, 1);
   listHeadingIndexSetter(l, 0, 0);
   listSelectionSetter(l, 0, 2);

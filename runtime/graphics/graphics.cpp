@@ -126,7 +126,8 @@ extern "C" int32_t graphicsPixelGetter(GraphicsObject* g, int32_t x, int32_t y) 
   Port* p = portOf(g);
   return p ? p->pixel(x, y) : 0;
 }
-extern "C" void graphicsPixelSetter(GraphicsObject* g, int32_t x, int32_t y, int32_t color) {
+// Pixel(x, y) = color: an indexed setter, so the value comes first.
+extern "C" void graphicsPixelSetter(int32_t color, GraphicsObject* g, int32_t x, int32_t y) {
   if (Port* p = portOf(g)) p->setPixel(x, y, color);
 }
 

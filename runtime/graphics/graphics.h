@@ -61,7 +61,7 @@ void graphicsDrawStopIcon(zv::GraphicsObject* g, int32_t x, int32_t y);
 void graphicsDrawNoteIcon(zv::GraphicsObject* g, int32_t x, int32_t y);
 void graphicsDrawCautionIcon(zv::GraphicsObject* g, int32_t x, int32_t y);
 int32_t graphicsPixelGetter(zv::GraphicsObject* g, int32_t x, int32_t y);
-void graphicsPixelSetter(zv::GraphicsObject* g, int32_t x, int32_t y, int32_t color);
+void graphicsPixelSetter(int32_t color, zv::GraphicsObject* g, int32_t x, int32_t y);
 
 int32_t graphicsWidthGetter(zv::GraphicsObject* g, int32_t);
 int32_t graphicsHeightGetter(zv::GraphicsObject* g, int32_t);

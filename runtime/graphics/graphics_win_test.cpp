@@ -112,7 +112,7 @@ TEST_F(MemoryBitmap, RectanglesTouchBothEdgeColumns) {
 TEST_F(MemoryBitmap, ForeColorReadsBackAsSet) {
   graphicsForeColorSetter(g, 0, 0xFF0000);
   EXPECT_EQ(graphicsForeColorGetter(g, 0), 16711680);
-  graphicsPixelSetter(g, 3, 4, 0x123456);
+  graphicsPixelSetter(0x123456, g, 3, 4);
   EXPECT_EQ(graphicsPixelGetter(g, 3, 4), 0x123456);
   EXPECT_EQ(at(3, 4), 0x123456u);
 }
@@ -205,7 +205,7 @@ TEST_F(MemoryBitmap, NoGdiObjectOutlivesTenThousandCallsOfEveryKind) {
       RuntimeGraphicsStringWidth(g, text);
       RuntimeGraphicsDrawPicture(g, p, 0, 0, kNaturalSize, kNaturalSize, 0, 0, kNaturalSize, kNaturalSize);
       graphicsDrawNoteIcon(g, 0, 0);
-      graphicsPixelSetter(g, 1, 1, i);
+      graphicsPixelSetter(i, g, 1, 1);
     }
   };
   burst();  // the first round may load shared objects once
