@@ -27,6 +27,7 @@ void createEditPane(Object* o) {
 void installControlPanes() {
   registerCreatePane("Canvas", openCanvasPane);
   registerCreatePane("EditField", createEditPane);
+  installEditFieldProperties();
   // A string binder hands its text to a field as the field's Text.
   implementInterface(builtinClass("EditField"), Interface::StringInterface,
                      {reinterpret_cast<void*>(&editSetString)});

@@ -11,6 +11,7 @@
 #include "controls/controlclasses.h"
 #include "controls/editpane_win.h"
 #include "controls/editservices.h"
+#include "controls/windowproperties.h"
 #include "files/fileclasses.h"
 #include "files/folderitem.h"
 #include "graphics/graphicsclasses.h"
@@ -131,6 +132,37 @@ class EditFields : public ::testing::Test {
   RuntimeViewWindow* view = nullptr;
   std::vector<EditFieldObject*> fields;
 };
+
+// A window descriptor sets a field's properties before its pane is made;
+// the pane then shows what they say.
+TEST_F(EditFields, DescriptorPropertiesAreStoredAndTheNewPaneFollowsThem) {
+  installEditFieldProperties();
+  auto* f = reinterpret_cast<EditFieldObject*>(createObject(fieldClass));
+  fields.push_back(f);
+  f->control.bounds = {10, 10, 110, 300};
+  f->control.visible = f->control.enabled = 1;
+  const std::pair<const char*, const char*> rows[] = {
+      {"Text", "hello"},      {"MultiLine", "True"}, {"ReadOnly", "True"},    {"Styled", "True"},
+      {"AcceptTabs", "True"}, {"TextSize", "14"},    {"Bold", "True"},        {"TextColor", "255"},
+      {"LimitText", "40"},    {"UseFocusRing", "1"}, {"TextFont", "Geneva"}, {"LiveUpdate", "False"}};
+  for (const auto& [name, value] : rows) EXPECT_TRUE(setPropertyFromText(&f->control.header, name, value)) << name;
+  EXPECT_FALSE(setPropertyFromText(&f->control.header, "TextStyleData", "x"));  // read only
+  EXPECT_EQ(text(editTextGetter(f, 0)), "hello");
+  EXPECT_EQ(f->multiLine, 1);
+  EXPECT_EQ(f->styled, 1);
+  EXPECT_EQ(f->acceptTabs, 1);
+  EXPECT_EQ(f->useFocusRing, 1);
+  EXPECT_EQ(f->textSize, 14);
+  EXPECT_EQ(f->bold, 1);
+  EXPECT_EQ(f->textColor, 255);
+  EXPECT_EQ(f->limitText, 40);
+  EXPECT_EQ(text(editTextFontGetter(f, 0)), "Geneva");
+  ASSERT_NE(openEditField(f, view), nullptr);
+  const LONG style = GetWindowLongA(hwnd(f), GWL_STYLE);
+  EXPECT_TRUE(style & ES_MULTILINE);
+  EXPECT_TRUE(style & ES_READONLY);
+  EXPECT_EQ(windowText(hwnd(f)), "hello");
+}
 
 TEST_F(EditFields, APasswordFieldShowsMasksAndKeepsTheTextInItsShadow) {
   EditFieldObject* f = make({20, 20, 44, 220});

@@ -6,6 +6,10 @@
 
 namespace zv {
 struct FolderItem;
+
+// Gives EditField its design-time property list, so that window
+// descriptors set MultiLine, Styled, TextFont and the rest.
+void installEditFieldProperties();
 }
 
 extern "C" {
