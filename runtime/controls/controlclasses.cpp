@@ -1,7 +1,9 @@
 #include "controls/controlclasses.h"
 
 #include "controls/canvas.h"
+#include "controls/drawncontrols.h"
 #include "controls/editfield.h"
+#include "controls/tabpanel.h"
 
 namespace zv {
 
@@ -28,11 +30,15 @@ const BuiltinClass kClasses[] = {
     {.name = "CheckBox", .instanceSize = 132, .super = "RectControl", .events = kCheckBoxEvents},
     {.name = "RadioButton", .instanceSize = 124, .super = "RectControl", .events = kRadioButtonEvents},
     {.name = "GroupBox", .instanceSize = 108, .super = "RectControl"},
-    {.name = "StaticText", .instanceSize = 120, .super = "RectControl"},
+    {.name = "StaticText", .instanceSize = 120, .super = "RectControl", .destructor = destroyStaticText},
     {.name = "Slider", .instanceSize = 120, .super = "RectControl", .events = kSliderEvents},
     {.name = "ScrollBar", .instanceSize = 120, .super = "RectControl", .events = kScrollBarEvents},
     {.name = "ProgressBar", .instanceSize = 100, .super = "RectControl"},
-    {.name = "TabPanel", .instanceSize = 124, .super = "RectControl", .events = kTabPanelEvents},
+    {.name = "TabPanel",
+     .instanceSize = 124,
+     .super = "RectControl",
+     .events = kTabPanelEvents,
+     .destructor = destroyTabPanel},
     {.name = "Rectangle", .instanceSize = 108, .super = "RectControl"},
     {.name = "Oval", .instanceSize = 104, .super = "RectControl"},
     {.name = "RoundRectangle", .instanceSize = 108, .super = "RectControl"},

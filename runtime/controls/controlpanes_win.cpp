@@ -6,6 +6,7 @@
 #include "controls/windowgraphics_win.h"
 #include "controls/editpane_win.h"
 #include "controls/editservices.h"
+#include "controls/rangepanes_win.h"
 #include "controls/windowconstruct.h"
 #include "objects/builtins.h"
 
@@ -27,6 +28,12 @@ void installControlPanes() {
   // A string binder hands its text to a field as the field's Text.
   implementInterface(builtinClass("EditField"), Interface::StringInterface,
                      {reinterpret_cast<void*>(&editSetString)});
+  registerCreatePane("Slider", createSliderPane);
+  registerCreatePane("ScrollBar", createScrollBarPane);
+  registerCreatePane("ProgressBar", createProgressPane);
+  registerCreatePane("TabPanel", createTabPanelPane);
+  for (const char* drawn : {"StaticText", "Rectangle", "Oval", "RoundRectangle", "Line"})
+    registerCreatePane(drawn, createDrawnPane);
 }
 
 }  // namespace zv

@@ -4,6 +4,7 @@
 
 #include "controls/canvas.h"
 #include "controls/plugincontrol.h"
+#include "controls/rangepanes_win.h"
 #include "graphics/picture.h"
 #include "ui/runtimeview.h"
 
@@ -74,7 +75,7 @@ Object* makePaintGraphics(SubPane* pane, void*) {
 void installGraphicsHooks() {
   viewHooks().makeGraphics = makePaintGraphics;
   viewHooks().paintPane = [](SubPane* pane) {
-    if (!paintPluginPane(pane)) paintCanvasPane(pane);
+    if (!paintPluginPane(pane) && !paintDrawnPane(pane)) paintCanvasPane(pane);
   };
 }
 

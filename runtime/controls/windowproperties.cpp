@@ -18,9 +18,6 @@ namespace {
 
 PropertyHooks hooks;
 
-// Fields that are only stored: a setter and getter per field width, with
-// the byte offset as the property's parameter.  The fields belong to the
-// object, so a STRING or object field holds a reference.
 template <class T>
 T loadField(Object* o, int32_t offset) {
   T v{};
@@ -31,6 +28,8 @@ template <class T>
 void storeField(Object* o, int32_t offset, T v) {
   if (o) std::memcpy(reinterpret_cast<uint8_t*>(o) + offset, &v, sizeof v);
 }
+
+}  // namespace
 
 extern "C" {
 int32_t fieldIntGetter(Object* o, int32_t offset) { return loadField<int32_t>(o, offset); }
@@ -60,19 +59,18 @@ void fieldObjectSetter(Object* o, int32_t offset, Object* v) {
   storeField(o, offset, v);
   unlockObject(old);
 }
+uint8_t fieldByteGetter(Object* o, int32_t offset) { return loadField<uint8_t>(o, offset); }
+void fieldByteSetter(Object* o, int32_t offset, uint8_t v) { storeField(o, offset, uint8_t(v != 0)); }
+}
+
+namespace {
+
+extern "C" {
 int32_t windowControlCount(Object* o, int32_t) { return windowControlCountGetter(reinterpret_cast<WindowObject*>(o), 0); }
 }
 
-enum class Type { Integer, Color, Boolean, String, Class };
-
-struct Row {
-  const char* name;
-  Type type;
-  void* getter;
-  void* setter;
-  int32_t parameter = 0;
-  const char* className = nullptr;  // for Type::Class
-};
+using Type = PropertyType;
+using Row = PropertyRow;
 
 template <class F>
 void* routine(F f) {
@@ -160,19 +158,7 @@ const void* typeOf(const Row& row) {
 
 template <size_t N>
 void install(const char* className, const Row (&rows)[N]) {
-  ClassRecord* c = builtinClass(className);
-  if (!c || c->properties) return;
-  PropertyRecord** tail = &c->properties;
-  for (const Row& row : rows) {
-    // A property whose class is not installed (a test that leaves out the
-    // graphics classes) cannot be typed, and is left out with it.
-    const void* type = typeOf(row);
-    if (!type) continue;
-    auto* p = new PropertyRecord{nullptr, stringFromText(row.name), const_cast<void*>(type), row.getter, row.setter,
-                                 row.parameter};
-    *tail = p;
-    tail = &p->next;
-  }
+  installPropertyRows(className, rows, N);
 }
 
 const PropertyRecord* findProperty(const ClassRecord* c, std::string_view name) {
@@ -187,6 +173,23 @@ using Setter = void (*)(Object*, int32_t, uintptr_t);
 }  // namespace
 
 PropertyHooks& propertyHooks() { return hooks; }
+
+void installPropertyRows(const char* className, const PropertyRow* rows, size_t count) {
+  ClassRecord* c = builtinClass(className);
+  if (!c || c->properties) return;
+  PropertyRecord** tail = &c->properties;
+  for (size_t i = 0; i < count; ++i) {
+    const Row& row = rows[i];
+    // A property whose class is not installed (a test that leaves out the
+    // graphics classes) cannot be typed, and is left out with it.
+    const void* type = typeOf(row);
+    if (!type) continue;
+    auto* p = new PropertyRecord{nullptr, stringFromText(row.name), const_cast<void*>(type), row.getter, row.setter,
+                                 row.parameter};
+    *tail = p;
+    tail = &p->next;
+  }
+}
 
 void installWindowProperties() {
   install("Window", kWindowRows);

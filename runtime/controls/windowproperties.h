@@ -7,11 +7,35 @@
 // then its super classes, nearest class first, each list in its own order.
 // Image and plug-in classes bring their own lists the same way.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "objects/object.h"
+#include "text/string.h"
 
 namespace zv {
+
+// One row of a class's built-in property list.  The getter takes (object,
+// parameter), the setter (object, parameter, value).
+enum class PropertyType { Integer, Color, Boolean, String, Class };
+struct PropertyRow {
+  const char* name;
+  PropertyType type;
+  void* getter;
+  void* setter;
+  int32_t parameter = 0;
+  const char* className = nullptr;  // for PropertyType::Class
+};
+
+template <class F>
+void* propertyRoutine(F f) {
+  return reinterpret_cast<void*>(f);
+}
+
+// Gives the installed class its property list from rows, in their order;
+// a class that has one already, or is not installed, is left alone.
+void installPropertyRows(const char* className, const PropertyRow* rows, size_t count);
 
 // Adds the property lists to the installed Window, Control and RectControl
 // records; a class that has them already is left alone.
@@ -31,3 +55,19 @@ PropertyHooks& propertyHooks();
 bool setPropertyFromText(Object* o, std::string_view name, std::string_view value);
 
 }  // namespace zv
+
+// Fields that are only stored: a setter and getter per field width, with
+// the byte offset as the property's parameter.  The fields belong to the
+// object, so a STRING or object field holds a reference.
+extern "C" {
+int32_t fieldIntGetter(zv::Object* o, int32_t offset);
+void fieldIntSetter(zv::Object* o, int32_t offset, int32_t v);
+int32_t fieldShortGetter(zv::Object* o, int32_t offset);
+void fieldShortSetter(zv::Object* o, int32_t offset, int32_t v);
+uint8_t fieldByteGetter(zv::Object* o, int32_t offset);
+void fieldByteSetter(zv::Object* o, int32_t offset, uint8_t v);
+zv::STRING fieldStringGetter(zv::Object* o, int32_t offset);
+void fieldStringSetter(zv::Object* o, int32_t offset, zv::STRING v);
+zv::Object* fieldObjectGetter(zv::Object* o, int32_t offset);
+void fieldObjectSetter(zv::Object* o, int32_t offset, zv::Object* v);
+}

@@ -591,6 +591,8 @@ void installWin32Windows() {
   setShell(&win32Shell);
   viewHooks().applyMenuBarVisible = applyMenuBarVisible;
   viewHooks().applyFullScreen = applyFullScreen;
+  // A control's or tab's shortcut names its native control.
+  shortcutActions().paneOfNative = [](void* native) -> SubPane* { return instanceOf(static_cast<HWND>(native)); };
 }
 
 void createMdiFrame(const char* title, MdiQuit quit) {
@@ -628,6 +630,19 @@ void unsubclassControl(ControlPane* control) {
   SetWindowLongPtrA(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(control->previousProcedure));
   RemovePropA(h, kInstanceProperty);
   control->previousProcedure = nullptr;
+}
+
+HWND openControlWindow(ControlPane* pane, const char* cls, DWORD style, DWORD exStyle, const char* title) {
+  WindowPane* top = pane->root();
+  HWND host = top ? static_cast<HWND>(top->native) : nullptr;
+  if (!host) return nullptr;
+  const Rect16& r = pane->rect;
+  style |= WS_CHILD | (pane->isVisible() ? WS_VISIBLE : 0);
+  HWND h = CreateWindowExA(exStyle, cls, title ? title : "", style, r.left, r.top, r.width(), r.height(), host, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+  pane->native = h;
+  if (h) subclassControl(pane);
+  return h;
 }
 
 void finishMdiFrame() {
