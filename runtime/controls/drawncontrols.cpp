@@ -152,18 +152,6 @@ void destroyStaticText(Object* o, ClassRecord*) {
   stringAssign(t->textFont, nullptr);
 }
 
-DrawnPane::DrawnPane(SubPane* parent, ControlObject* c) : SubPane(parent, c->tabPanelIndex, c->bounds), control(c) {}
-
-void DrawnPane::close() {
-  ControlObject* c = control;
-  control = nullptr;
-  SubPane::close();
-  if (c && c->pane == this) {
-    c->pane = nullptr;
-    release();  // may be the last reference
-  }
-}
-
 DrawnPane* openDrawnPane(ControlObject* c, void (*open)(DrawnPane*)) {
   if (!c || c->pane || !c->window || !c->window->view) return nullptr;
   if (isA(c, "Line")) c->bounds = lineBounds(reinterpret_cast<LineObject*>(c));

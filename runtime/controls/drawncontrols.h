@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/outerpane.h"
 #include "graphics/port.h"
 #include "ui/pane.h"
 #include "ui/windowobjects.h"
@@ -82,12 +83,11 @@ std::vector<std::string> staticTextLines(Port& port, const StaticTextObject* t, 
 // object that is none of the drawn controls.
 void drawControl(Port& port, const ControlObject* c, int32_t width, int32_t height);
 
-class DrawnPane : public SubPane {
+// The pane of a drawn control holds its control as an outer pane does, but
+// has no inner pane: it draws the control itself.
+class DrawnPane : public OuterPane {
  public:
-  DrawnPane(SubPane* parent, ControlObject* control);
-  // Gives back the control's reference.
-  void close() override;
-  ControlObject* control;  // null once closed
+  using OuterPane::OuterPane;
 };
 
 // The "CreatePane" of the drawn controls: the pane in the control's window's

@@ -6,7 +6,11 @@
 
 namespace zv {
 
-OuterPane::OuterPane(SubPane* parent, ControlObject* c) : SubPane(parent, c->tabPanelIndex, c->bounds), control(c) {}
+// The window lets go of its controls before it closes their panes, so the
+// pane keeps its control alive until then.
+OuterPane::OuterPane(SubPane* parent, ControlObject* c) : SubPane(parent, c->tabPanelIndex, c->bounds), control(c) {
+  lockObject(&c->header);
+}
 
 bool OuterPane::mouseDown(int32_t x, int32_t y, uint16_t modifiers) {
   ControlPane* p = inner();
@@ -50,10 +54,11 @@ void OuterPane::close() {
   ControlObject* c = control;
   control = nullptr;
   SubPane::close();
-  if (c && c->pane == this) {
-    c->pane = nullptr;
-    release();  // may be the last reference
-  }
+  if (!c) return;
+  const bool held = c->pane == this;
+  if (held) c->pane = nullptr;
+  unlockObject(&c->header);
+  if (held) release();  // may be the last reference
 }
 
 ControlPane* innerPane(SubPane* pane) {
