@@ -7,6 +7,7 @@
 extern zv_word const RangesWindow[];
 
 ZvObject* RuntimeCreateWindow(const void* descriptor, ZvObject** slot);
+void RuntimeShowWindow(ZvObject* w);
 void RuntimeCloseWindow(ZvObject* w);
 ZvObject* RuntimeControlFetch(ZvObject* w, ZvString* name);
 void* controlMacControlHandleGetter(ZvObject* c, int parameter);
@@ -93,6 +94,7 @@ void ZvMain(void) {
   window = RuntimeCreateWindow(RangesWindow, &slot);
   say(window ? "created" : "not created");
   if (!window) return;
+  RuntimeShowWindow(window);
   sayNumber("Level shown ", IsWindowVisible_(handle(ZV_STR(kLevel))));
   sayNumber("Done shown ", IsWindowVisible_(handle(ZV_STR(kDone))));
   sayNumber("Nowhere shown ", IsWindowVisible_(handle(ZV_STR(kNowhere))));
