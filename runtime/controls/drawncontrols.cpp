@@ -40,11 +40,11 @@ void wrapParagraph(Port& port, std::string_view p, int32_t width, std::vector<st
 }
 
 void useFont(Port& port, const StaticTextObject* t) {
-  port.setTextFont(std::string(view(t->textFont)));
-  port.setTextSize(t->textSize);
-  port.setStyle(kStyleBold, t->bold);
-  port.setStyle(kStyleItalic, t->italic);
-  port.setStyle(kStyleUnderline, t->underline);
+  port.setTextFont(std::string(view(t->font.face)));
+  port.setTextSize(t->font.size);
+  port.setStyle(kStyleBold, t->font.bold);
+  port.setStyle(kStyleItalic, t->font.italic);
+  port.setStyle(kStyleUnderline, t->font.underline);
 }
 
 void drawStaticText(Port& port, const StaticTextObject* t, int32_t width, int32_t height) {
@@ -149,7 +149,7 @@ void drawControl(Port& port, const ControlObject* c, int32_t w, int32_t h) {
 void destroyStaticText(Object* o, ClassRecord*) {
   auto* t = reinterpret_cast<StaticTextObject*>(o);
   stringAssign(t->text, nullptr);
-  stringAssign(t->textFont, nullptr);
+  stringAssign(t->font.face, nullptr);
 }
 
 DrawnPane* openDrawnPane(ControlObject* c, void (*open)(DrawnPane*)) {
@@ -184,8 +184,9 @@ void setInt(StaticTextObject* t, int32_t StaticTextObject::*field, int32_t v) {
 }
 
 bool isAttribute(int32_t offset) {
-  return offset == int32_t(offsetof(StaticTextObject, bold)) || offset == int32_t(offsetof(StaticTextObject, italic)) ||
-         offset == int32_t(offsetof(StaticTextObject, underline)) ||
+  return offset == int32_t(offsetof(StaticTextObject, font.bold)) ||
+         offset == int32_t(offsetof(StaticTextObject, font.italic)) ||
+         offset == int32_t(offsetof(StaticTextObject, font.underline)) ||
          offset == int32_t(offsetof(StaticTextObject, multiLine));
 }
 
@@ -208,14 +209,16 @@ extern "C" void staticTextAlignSetter(StaticTextObject* t, int32_t, int32_t a) {
   setInt(t, &StaticTextObject::textAlign, a);
 }
 extern "C" void staticTextFontSetter(StaticTextObject* t, int32_t, STRING face) {
-  setString(t, &StaticTextObject::textFont, face);
+  if (!t) return;
+  stringAssign(t->font.face, face);
+  invalidateControl(&t->control);
 }
 extern "C" void staticTextColorSetter(StaticTextObject* t, int32_t, int32_t color) {
   setInt(t, &StaticTextObject::textColor, color);
 }
 extern "C" void staticTextSizeSetter(StaticTextObject* t, int32_t, int32_t size) {
   if (!t) return;
-  t->textSize = clamp16(size);
+  t->font.size = clamp16(size);
   invalidateControl(&t->control);
 }
 extern "C" void staticAttributeSetter(StaticTextObject* t, int32_t attribute, uint8_t on) {
@@ -258,15 +261,15 @@ const PropertyRow kStaticTextRows[] = {
     {"TextColor", PropertyType::Color, propertyRoutine(fieldIntGetter), propertyRoutine(staticTextColorSetter),
      FIELD(StaticTextObject, textColor)},
     {"TextFont", PropertyType::String, propertyRoutine(fieldStringGetter), propertyRoutine(staticTextFontSetter),
-     FIELD(StaticTextObject, textFont)},
+     FIELD(StaticTextObject, font.face)},
     {"TextSize", PropertyType::Integer, propertyRoutine(fieldShortGetter), propertyRoutine(staticTextSizeSetter),
-     FIELD(StaticTextObject, textSize)},
+     FIELD(StaticTextObject, font.size)},
     {"Bold", PropertyType::Boolean, propertyRoutine(fieldByteGetter), propertyRoutine(staticAttributeSetter),
-     FIELD(StaticTextObject, bold)},
+     FIELD(StaticTextObject, font.bold)},
     {"Italic", PropertyType::Boolean, propertyRoutine(fieldByteGetter), propertyRoutine(staticAttributeSetter),
-     FIELD(StaticTextObject, italic)},
+     FIELD(StaticTextObject, font.italic)},
     {"Underline", PropertyType::Boolean, propertyRoutine(fieldByteGetter), propertyRoutine(staticAttributeSetter),
-     FIELD(StaticTextObject, underline)},
+     FIELD(StaticTextObject, font.underline)},
     {"MultiLine", PropertyType::Boolean, propertyRoutine(fieldByteGetter), propertyRoutine(staticAttributeSetter),
      FIELD(StaticTextObject, multiLine)},
 };

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/controlfont.h"
 #include "controls/outerpane.h"
 #include "graphics/port.h"
 #include "ui/pane.h"
@@ -24,9 +25,7 @@ struct StaticTextObject {
   STRING text;  // Text and Caption
   int32_t textAlign;
   int32_t textColor;
-  STRING textFont;
-  int16_t textSize;
-  uint8_t bold, italic, underline, fontSpare;
+  ControlFont font;
   uint8_t multiLine, spare[3];
 };
 static_assert(sizeof(void*) != 4 || sizeof(StaticTextObject) == 120, "the StaticText instance size");
@@ -107,7 +106,8 @@ void staticTextAlignSetter(zv::StaticTextObject* t, int32_t, int32_t align);
 void staticTextFontSetter(zv::StaticTextObject* t, int32_t, zv::STRING face);
 void staticTextColorSetter(zv::StaticTextObject* t, int32_t, int32_t color);
 void staticTextSizeSetter(zv::StaticTextObject* t, int32_t, int32_t size);
-// attribute: the byte offset of Bold, Italic, Underline or MultiLine.
+// attribute: the byte offset of Bold, Italic, Underline or MultiLine in
+// the object.
 void staticAttributeSetter(zv::StaticTextObject* t, int32_t attribute, uint8_t on);
 // property: the byte offset of X1, X2, Y1, Y2 or BorderWidth.
 void linePosSetter(zv::LineObject* line, int32_t property, int32_t value);

@@ -146,14 +146,14 @@ TEST_F(Drawn, StaticTextSettersStoreAndRedraw) {
   staticTextFontSetter(t, 0, face);
   staticTextSizeSetter(t, 0, 14);
   staticTextColorSetter(t, 0, 0x123456);
-  staticAttributeSetter(t, int32_t(offsetof(StaticTextObject, bold)), 1);
+  staticAttributeSetter(t, int32_t(offsetof(StaticTextObject, font.bold)), 1);
   staticAttributeSetter(t, int32_t(offsetof(StaticTextObject, textColor)), 1);  // no attribute
   stringUnlock(s);
   stringUnlock(face);
   EXPECT_EQ(native.count, 5);
   EXPECT_STREQ(stringCView(t->text), "Hello");
   EXPECT_EQ(t->textColor, 0x123456);
-  EXPECT_EQ(t->bold, 1);
+  EXPECT_EQ(t->font.bold, 1);
   EXPECT_TRUE(setPropertyFromText(&t->control.header, "Caption", "Bye"));
   EXPECT_STREQ(stringCView(t->text), "Bye") << "Caption and Text are one field";
   std::vector<std::string> log = draw(&t->control);

@@ -3,8 +3,10 @@
 #include <iterator>
 
 #include "controls/controlclasses.h"
+#include "controls/mnemonic.h"
 #include "controls/windowproperties.h"
 #include "objects/builtins.h"
+#include "ui/shortcuts.h"
 #include "ui/windowpane.h"
 #include "values/collection.h"
 
@@ -68,7 +70,7 @@ void showTabPages(WindowObject* w) {
 void destroyTabPanel(Object* o, ClassRecord*) {
   auto* t = reinterpret_cast<TabPanelObject*>(o);
   stringAssign(t->tabDefinition, nullptr);
-  stringAssign(t->textFont, nullptr);
+  stringAssign(t->font.face, nullptr);
 }
 
 TabPane::TabPane(SubPane* parent, TabPanelObject* t)
@@ -76,8 +78,29 @@ TabPane::TabPane(SubPane* parent, TabPanelObject* t)
 
 void TabPane::close() {
   tabs = nullptr;
+  clearMnemonics();
+  dropFont();
   ControlPane::close();
   native_.reset();
+}
+
+void TabPane::clearMnemonics() {
+  for (int32_t i = 0; i < labelCount_; ++i)
+    shortcuts().remove(reinterpret_cast<uintptr_t>(native), kShortcutTab | (uint32_t(i) << 16));
+  labelCount_ = 0;
+}
+
+void TabPane::showLabels() {
+  if (!tabs || !native_) return;
+  clearMnemonics();
+  const std::vector<std::string> labels = tabLabels(stringCView(tabs->tabDefinition));
+  native_->setLabels(labels);
+  labelCount_ = int32_t(labels.size());
+  if (!native) return;
+  for (int32_t i = 0; i < labelCount_; ++i) {
+    const std::string text = captionMnemonic(labels[size_t(i)]);
+    if (!text.empty()) shortcuts().add(reinterpret_cast<uintptr_t>(native), kShortcutTab | (uint32_t(i) << 16), text);
+  }
 }
 
 int32_t TabPane::page() { return native_ ? native_->current() + 1 : 0; }
@@ -108,10 +131,11 @@ TabPane* openTabPanes(TabPanelObject* t, SubPane* parent, void (*make)(TabPane*)
   inner->release();  // the outer pane holds it
   if (make) make(inner);
   if (TabNative* n = inner->tabNative()) {
-    n->setLabels(tabLabels(stringCView(t->tabDefinition)));
+    inner->showLabels();
     n->select(t->value);
     t->value = n->current();
   }
+  applyControlFont(fontFields(t));
   return inner;
 }
 
@@ -138,17 +162,49 @@ extern "C" void tabPanelValueSetter(TabPanelObject* t, int32_t, int32_t value) {
   p->changed();
 }
 
+extern "C" void tabPanelTextFontSetter(TabPanelObject* t, int32_t, STRING face) { setTextFont(fontFields(t), face); }
+extern "C" void tabPanelTextSizeSetter(TabPanelObject* t, int32_t, int32_t size) { setTextSize(fontFields(t), size); }
+extern "C" void tabPanelBoldSetter(TabPanelObject* t, int32_t, uint8_t on) {
+  setFontStyle(fontFields(t), FontStyle::kBold, on);
+}
+extern "C" void tabPanelItalicSetter(TabPanelObject* t, int32_t, uint8_t on) {
+  setFontStyle(fontFields(t), FontStyle::kItalic, on);
+}
+extern "C" void tabPanelUnderlineSetter(TabPanelObject* t, int32_t, uint8_t on) {
+  setFontStyle(fontFields(t), FontStyle::kUnderline, on);
+}
+
+namespace {
+
+// TabDefinition is stored; the tabs show it again.
+extern "C" void tabDefinitionSetter(Object* o, int32_t offset, STRING v) {
+  fieldStringSetter(o, offset, v);
+  if (TabPane* p = tabPaneOf(reinterpret_cast<TabPanelObject*>(o))) p->showLabels();
+}
+
+}  // namespace
+
 namespace zv {
 
 void installTabPanelProperties() {
   static const PropertyRow rows[] = {
-      {"TabDefinition", PropertyType::String, propertyRoutine(fieldStringGetter), propertyRoutine(fieldStringSetter),
+      {"TabDefinition", PropertyType::String, propertyRoutine(fieldStringGetter), propertyRoutine(tabDefinitionSetter),
        int32_t(offsetof(TabPanelObject, tabDefinition))},
       {"Value", PropertyType::Integer, propertyRoutine(tabPanelValueGetter), propertyRoutine(tabPanelValueSetter)},
       {"Facing", PropertyType::Integer, propertyRoutine(fieldIntGetter), propertyRoutine(fieldIntSetter),
        int32_t(offsetof(TabPanelObject, facing))},
       {"SmallTabs", PropertyType::Boolean, propertyRoutine(fieldByteGetter), propertyRoutine(fieldByteSetter),
        int32_t(offsetof(TabPanelObject, smallTabs))},
+      {"TextFont", PropertyType::String, propertyRoutine(fieldStringGetter), propertyRoutine(tabPanelTextFontSetter),
+       int32_t(offsetof(TabPanelObject, font.face))},
+      {"TextSize", PropertyType::Integer, propertyRoutine(fieldShortGetter), propertyRoutine(tabPanelTextSizeSetter),
+       int32_t(offsetof(TabPanelObject, font.size))},
+      {"Bold", PropertyType::Boolean, propertyRoutine(fieldByteGetter), propertyRoutine(tabPanelBoldSetter),
+       int32_t(offsetof(TabPanelObject, font.bold))},
+      {"Italic", PropertyType::Boolean, propertyRoutine(fieldByteGetter), propertyRoutine(tabPanelItalicSetter),
+       int32_t(offsetof(TabPanelObject, font.italic))},
+      {"Underline", PropertyType::Boolean, propertyRoutine(fieldByteGetter), propertyRoutine(tabPanelUnderlineSetter),
+       int32_t(offsetof(TabPanelObject, font.underline))},
   };
   installPropertyRows("TabPanel", rows, std::size(rows));
   shortcutActions().selectTab = [](SubPane* pane, int32_t index) {

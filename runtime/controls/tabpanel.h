@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "controls/controlfont.h"
 #include "controls/outerpane.h"
 #include "ui/controlpane.h"
 #include "ui/windowobjects.h"
@@ -28,9 +29,7 @@ struct TabPanelObject {
   STRING tabDefinition;  // the tabs' labels
   int32_t value;         // the current page − 1
   int32_t facing;
-  STRING textFont;
-  int16_t textSize;
-  uint8_t bold, italic, underline, fontSpare;
+  ControlFont font;
   uint8_t smallTabs, spare[3];
 };
 static_assert(sizeof(void*) != 4 || sizeof(TabPanelObject) == 124, "the TabPanel instance size");
@@ -66,7 +65,9 @@ class TabNative {
   virtual void setLabels(const std::vector<std::string>& labels) = 0;
 };
 
-class TabPane : public ControlPane {
+// Each tab whose label marks a mnemonic ("&Options") is selected by Alt
+// and that letter: a tab shortcut with the tab's index.
+class TabPane : public ControlPane, public FontHolder {
  public:
   TabPane(SubPane* parent, TabPanelObject* tabs);
   void attach(std::unique_ptr<TabNative> native) { native_ = std::move(native); }
@@ -82,11 +83,16 @@ class TabPane : public ControlPane {
   void changed();
   // Selects tab index; false (nothing done) when it is current already.
   bool selectTab(int32_t index);
+  // Gives the native control the labels of the TabDefinition and registers
+  // their mnemonics, replacing the previous ones.
+  void showLabels();
 
   TabPanelObject* tabs;  // null once closed
 
  private:
+  void clearMnemonics();
   std::unique_ptr<TabNative> native_;
+  int32_t labelCount_ = 0;
 };
 
 TabPane* openTabPanes(TabPanelObject* tabs, SubPane* parent, void (*make)(TabPane* inner));
@@ -99,4 +105,9 @@ void installTabPanelProperties();
 extern "C" {
 int32_t tabPanelValueGetter(zv::TabPanelObject* tabs, int32_t);
 void tabPanelValueSetter(zv::TabPanelObject* tabs, int32_t, int32_t value);
+void tabPanelTextFontSetter(zv::TabPanelObject* tabs, int32_t, zv::STRING face);
+void tabPanelTextSizeSetter(zv::TabPanelObject* tabs, int32_t, int32_t size);
+void tabPanelBoldSetter(zv::TabPanelObject* tabs, int32_t, uint8_t on);
+void tabPanelItalicSetter(zv::TabPanelObject* tabs, int32_t, uint8_t on);
+void tabPanelUnderlineSetter(zv::TabPanelObject* tabs, int32_t, uint8_t on);
 }

@@ -173,5 +173,36 @@ TEST_F(Tabs, ATabShortcutSelectsOnlyAnotherTab) {
   EXPECT_EQ(heard, (std::vector<std::string>{"Change 2", "Change 1"}));
 }
 
+TEST_F(Tabs, AltAndAMarkedLetterSelectsItsTabUntilThePaneCloses) {
+  setPropertyFromText(&tabs->control.header, "TabDefinition", "One;&Two;T&&hree");
+  static int nativeTabs;
+  TabPane* p = openTabPanes(tabs, view, [](TabPane* inner) {
+    inner->native = &nativeTabs;
+    inner->attach(std::make_unique<FakeTabs>());
+  });
+  ASSERT_NE(p, nullptr);
+  const Shortcut* s = shortcuts().find("Alt+T");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->kind(), kShortcutTab);
+  EXPECT_EQ(s->kindWord >> 16, 1u);
+  EXPECT_EQ(s->target, reinterpret_cast<uintptr_t>(&nativeTabs));
+  EXPECT_EQ(shortcuts().find("Alt+H"), nullptr) << "a doubled ampersand marks nothing";
+  static TabPane* paneOfTabs;
+  paneOfTabs = p;
+  ShortcutActions saved = shortcutActions();
+  shortcutActions().paneOfNative = [](void* n) -> SubPane* { return n == &nativeTabs ? paneOfTabs : nullptr; };
+  EXPECT_TRUE(keyboardStep(view, 'T', kModAlt, false));
+  EXPECT_EQ(heard, (std::vector<std::string>{"Change 1"}));
+  p->setEnabled(false, false);
+  tabPanelValueSetter(tabs, 0, 0);
+  heard.clear();
+  EXPECT_TRUE(keyboardStep(view, 'T', kModAlt, false));
+  EXPECT_TRUE(heard.empty()) << "a disabled tab panel takes no shortcut";
+  shortcutActions() = saved;
+  setFocus(nullptr);
+  tabs->control.pane->close();
+  EXPECT_EQ(shortcuts().find("Alt+T"), nullptr);
+}
+
 }  // namespace
 }  // namespace zv

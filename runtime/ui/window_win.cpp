@@ -591,8 +591,8 @@ void installWin32Windows() {
   setShell(&win32Shell);
   viewHooks().applyMenuBarVisible = applyMenuBarVisible;
   viewHooks().applyFullScreen = applyFullScreen;
-  // A control's or tab's shortcut names its native control.
-  shortcutActions().paneOfNative = [](void* native) -> SubPane* { return instanceOf(static_cast<HWND>(native)); };
+  // Control and tab shortcuts name the native control; its pane acts.
+  shortcutActions().paneOfNative = [](void* n) -> SubPane* { return instanceOf(static_cast<HWND>(n)); };
 }
 
 void createMdiFrame(const char* title, MdiQuit quit) {
