@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "base/screenshot_win.h"
+#include "controls/buttonpane_win.h"
+#include "controls/buttons.h"
 #include "controls/controlclasses.h"
 #include "controls/drawncontrols.h"
 #include "controls/progressbar.h"
@@ -71,7 +73,7 @@ class NativeRanges : public ::testing::Test {
     window = reinterpret_cast<WindowObject*>(createObject(windowClass));
     window->title = stringFromText("Ranges");
     window->placement = -1;
-    window->bounds = {80, 80, 400, 560};
+    window->bounds = {60, 60, 460, 660};
     window->visible = window->closeBox = 1;
     window->controls = reinterpret_cast<CollectionObject*>(createObject(builtinClass("Collection")));
     ASSERT_NE(openWindow(window), nullptr);
@@ -193,6 +195,81 @@ TEST_F(NativeRanges, AClickOnATabSwitchesThePagesBeforeChange) {
   EXPECT_EQ(SendMessageA(h, TCM_GETCURSEL, 0, 0), 0);
   EXPECT_EQ(heard.back(), "Change 0 hidden");
   EXPECT_TRUE(IsWindowVisible(hwnd(first)));
+}
+
+// All thirteen controls of the family in one dialog, for looking at.
+TEST_F(NativeRanges, Screenshot) {
+  const char* file = std::getenv("ZV_SCREENSHOT");
+  if (!file) GTEST_SKIP() << "set ZV_SCREENSHOT to a file name";
+  auto button = [&](const char* cls, const char* name, const char* caption, Rect16 r, void (*create)(Object*)) {
+    auto* c = reinterpret_cast<ControlObject*>(createObject(builtinClass(cls)));
+    c->name = stringFromText(name);
+    c->window = window;
+    c->bounds = r;
+    c->visible = c->enabled = 1;
+    // Every button keeps its caption first after the control's fields.
+    reinterpret_cast<PushButtonObject*>(c)->caption = stringFromText(caption);
+    collectionAdd(window->controls, &c->header, c->name);
+    unlockObject(&c->header);
+    create(&c->header);
+    return c;
+  };
+  button("GroupBox", "Options", "Options", {10, 10, 110, 200}, createGroupBoxPane);
+  auto* fast = button("RadioButton", "Fast", "&Fast", {30, 20, 50, 190}, createRadioButtonPane);
+  button("RadioButton", "Careful", "Careful", {55, 20, 75, 190}, createRadioButtonPane);
+  auto* wrap = button("CheckBox", "Wrap", "&Wrap lines", {80, 20, 100, 190}, createCheckBoxPane);
+  radioValueSetter(reinterpret_cast<RadioButtonObject*>(fast), 0, 1);
+  checkBoxValueSetter(reinterpret_cast<CheckBoxObject*>(wrap), 0, 1);
+  auto* ok = button("PushButton", "OK", "&OK", {360, 480, 384, 580}, createPushButtonPane);
+  button("PushButton", "Cancel", "Cancel", {360, 370, 384, 470}, createPushButtonPane);
+  pushButtonDefaultSetter(reinterpret_cast<PushButtonObject*>(ok), 0, 1);
+
+  add<TabPanelObject>(builtinClass("TabPanel"), "Tabs", {10, 210, 190, 590}, {{"TabDefinition", "General;&Advanced"}},
+                      createTabPanelPane);
+  add<RangeControlObject>(builtinClass("Slider"), "Level", {45, 230, 75, 470},
+                          {{"TabPanelIndex", "1"}, {"Maximum", "10"}, {"Value", "7"}, {"PageStep", "2"}},
+                          createSliderPane);
+  add<StaticTextObject>(builtinClass("StaticText"), "LevelLabel", {50, 480, 70, 580},
+                        {{"TabPanelIndex", "1"}, {"Text", "Level 7"}, {"Bold", "True"}}, createDrawnPane);
+  add<ProgressBarObject>(builtinClass("ProgressBar"), "Done", {90, 230, 110, 570},
+                         {{"TabPanelIndex", "1"}, {"Maximum", "100"}, {"Value", "65"}}, createProgressPane);
+  add<StaticTextObject>(builtinClass("StaticText"), "Hidden", {130, 230, 150, 570},
+                        {{"TabPanelIndex", "2"}, {"Text", "only on the second page"}}, createDrawnPane);
+  showTabPages(window);
+
+  add<RangeControlObject>(builtinClass("ScrollBar"), "Across", {200, 10, 217, 590},
+                          {{"Maximum", "100"}, {"Value", "30"}, {"PageStep", "10"}}, createScrollBarPane);
+  add<StaticTextObject>(builtinClass("StaticText"), "Note", {230, 10, 300, 200},
+                        {{"Text", "A static text that wraps over several lines, centred"},
+                         {"MultiLine", "True"},
+                         {"TextAlign", "1"},
+                         {"TextColor", "128"},
+                         {"TextFont", "Helvetica"},
+                         {"TextSize", "13"}},
+                        createDrawnPane);
+  add<RectangleObject>(builtinClass("Rectangle"), "Box", {230, 210, 300, 300},
+                       {{"FillColor", "16776960"}, {"BorderWidth", "3"}, {"TopLeftColor", "16711680"},
+                        {"BottomRightColor", "128"}},
+                       createDrawnPane);
+  add<OvalObject>(builtinClass("Oval"), "Ring", {230, 310, 300, 400},
+                  {{"FillColor", "11206570"}, {"BorderWidth", "2"}, {"BorderColor", "32768"}}, createDrawnPane);
+  add<RoundRectangleObject>(builtinClass("RoundRectangle"), "Rounded", {230, 410, 300, 500},
+                            {{"FillColor", "11197951"}, {"BorderWidth", "2"}, {"BorderColor", "255"},
+                             {"OvalWidth", "20"}, {"OvalHeight", "20"}},
+                            createDrawnPane);
+  add<LineObject>(builtinClass("Line"), "Slash", {},
+                  {{"X1", "510"}, {"Y1", "235"}, {"X2", "585"}, {"Y2", "295"}, {"BorderWidth", "3"},
+                   {"LineColor", "16711680"}},
+                  createDrawnPane);
+  add<RangeControlObject>(builtinClass("ScrollBar"), "Empty", {320, 10, 337, 300}, {{"Minimum", "4"}, {"Maximum", "4"}},
+                          createScrollBarPane);
+
+  UpdateWindow(top());
+  while (MsgWaitForMultipleObjects(0, nullptr, FALSE, 500, QS_ALLINPUT) != WAIT_TIMEOUT) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  }
+  EXPECT_TRUE(saveScreen(file));
 }
 
 }  // namespace

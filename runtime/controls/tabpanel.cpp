@@ -62,7 +62,10 @@ void showTabPages(WindowObject* w) {
   for (int32_t i = 1; i <= collectionCount(w->controls); ++i) {
     Object* o = collectionIdxItem(w->controls, i);
     if (isTabPanel(o))
-      if (TabPane* p = tabPaneOf(reinterpret_cast<TabPanelObject*>(o))) showTabPage(p->tabs, p->page());
+      if (TabPane* p = tabPaneOf(reinterpret_cast<TabPanelObject*>(o))) {
+        if (p->tabNative()) p->tabNative()->lower();
+        showTabPage(p->tabs, p->page());
+      }
     unlockObject(o);
   }
 }

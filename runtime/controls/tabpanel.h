@@ -63,6 +63,9 @@ class TabNative {
   virtual int32_t current() = 0;
   virtual void select(int32_t index) = 0;
   virtual void setLabels(const std::vector<std::string>& labels) = 0;
+  // Puts the tabs under every other control of the window, so that the
+  // controls of its pages lie on top.
+  virtual void lower() {}
 };
 
 // Each tab whose label marks a mnemonic ("&Options") is selected by Alt

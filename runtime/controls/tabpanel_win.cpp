@@ -1,6 +1,7 @@
 // The native side of TabPanel: a tab control ("SysTabControl32") under the
-// controls of its pages.  It clips its siblings, so that painting the tabs
-// never covers the controls lying on it.
+// controls of its pages (new windows go below the older ones, so it is
+// lowered once the window's controls are made).  It clips its siblings, so
+// that painting the tabs never covers the controls lying on it.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -17,6 +18,9 @@ class TabControl : public TabNative {
   explicit TabControl(TabPane* p) : pane_(p) {}
   int32_t current() override { return int32_t(SendMessageA(handle(), TCM_GETCURSEL, 0, 0)); }
   void select(int32_t index) override { SendMessageA(handle(), TCM_SETCURSEL, WPARAM(index), 0); }
+  void lower() override {
+    SetWindowPos(handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
   void setLabels(const std::vector<std::string>& labels) override {
     SendMessageA(handle(), TCM_DELETEALLITEMS, 0, 0);
     for (size_t i = 0; i < labels.size(); ++i) {
@@ -35,9 +39,7 @@ class TabControl : public TabNative {
 
 void makeTabControl(TabPane* p) {
   HWND h = openControlWindow(p, WC_TABCONTROLA, WS_CLIPSIBLINGS | WS_TABSTOP);
-  if (!h) return;
-  SetWindowPos(h, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  p->attach(std::make_unique<TabControl>(p));
+  if (h) p->attach(std::make_unique<TabControl>(p));
 }
 
 }  // namespace
