@@ -319,37 +319,32 @@ void installButtonBindings() {
 
 namespace {
 
-template <class F>
-void* routine(F f) {
-  return reinterpret_cast<void*>(f);
-}
-
 #define ZV_FONT_ROWS(prefix)                                                                           \
-  {"TextFont", PropertyType::String, routine(prefix##TextFontGetter), routine(prefix##TextFontSetter)},   \
-      {"TextSize", PropertyType::Integer, routine(prefix##TextSizeGetter), routine(prefix##TextSizeSetter)}, \
-      {"Bold", PropertyType::Boolean, routine(prefix##BoldGetter), routine(prefix##BoldSetter)},           \
-      {"Italic", PropertyType::Boolean, routine(prefix##ItalicGetter), routine(prefix##ItalicSetter)},     \
-      {"Underline", PropertyType::Boolean, routine(prefix##UnderlineGetter), routine(prefix##UnderlineSetter)}
+  {"TextFont", PropertyType::String, propertyRoutine(prefix##TextFontGetter), propertyRoutine(prefix##TextFontSetter)},   \
+      {"TextSize", PropertyType::Integer, propertyRoutine(prefix##TextSizeGetter), propertyRoutine(prefix##TextSizeSetter)}, \
+      {"Bold", PropertyType::Boolean, propertyRoutine(prefix##BoldGetter), propertyRoutine(prefix##BoldSetter)},           \
+      {"Italic", PropertyType::Boolean, propertyRoutine(prefix##ItalicGetter), propertyRoutine(prefix##ItalicSetter)},     \
+      {"Underline", PropertyType::Boolean, propertyRoutine(prefix##UnderlineGetter), propertyRoutine(prefix##UnderlineSetter)}
 
 const PropertyRow kPushButtonRows[] = {
-    {"Caption", PropertyType::String, routine(pushButtonTitleGetter), routine(pushButtonTitleSetter)},
-    {"Default", PropertyType::Boolean, routine(pushButtonDefaultGetter), routine(pushButtonDefaultSetter)},
-    {"Cancel", PropertyType::Boolean, routine(pushButtonCancelGetter), routine(pushButtonCancelSetter)},
+    {"Caption", PropertyType::String, propertyRoutine(pushButtonTitleGetter), propertyRoutine(pushButtonTitleSetter)},
+    {"Default", PropertyType::Boolean, propertyRoutine(pushButtonDefaultGetter), propertyRoutine(pushButtonDefaultSetter)},
+    {"Cancel", PropertyType::Boolean, propertyRoutine(pushButtonCancelGetter), propertyRoutine(pushButtonCancelSetter)},
     ZV_FONT_ROWS(pushButton),
 };
 const PropertyRow kCheckBoxRows[] = {
-    {"Caption", PropertyType::String, routine(checkBoxTitleGetter), routine(checkBoxTitleSetter)},
-    {"Value", PropertyType::Boolean, routine(checkBoxValueGetter), routine(checkBoxValueSetter)},
-    {"State", PropertyType::Boolean, routine(checkBoxValueGetter), routine(checkBoxValueSetter)},
+    {"Caption", PropertyType::String, propertyRoutine(checkBoxTitleGetter), propertyRoutine(checkBoxTitleSetter)},
+    {"Value", PropertyType::Boolean, propertyRoutine(checkBoxValueGetter), propertyRoutine(checkBoxValueSetter)},
+    {"State", PropertyType::Boolean, propertyRoutine(checkBoxValueGetter), propertyRoutine(checkBoxValueSetter)},
     ZV_FONT_ROWS(checkBox),
 };
 const PropertyRow kRadioButtonRows[] = {
-    {"Caption", PropertyType::String, routine(radioTitleGetter), routine(radioTitleSetter)},
-    {"Value", PropertyType::Boolean, routine(radioValueGetter), routine(radioValueSetter)},
+    {"Caption", PropertyType::String, propertyRoutine(radioTitleGetter), propertyRoutine(radioTitleSetter)},
+    {"Value", PropertyType::Boolean, propertyRoutine(radioValueGetter), propertyRoutine(radioValueSetter)},
     ZV_FONT_ROWS(radio),
 };
 const PropertyRow kGroupBoxRows[] = {
-    {"Caption", PropertyType::String, routine(groupCaptionGetter), routine(groupCaptionSetter)},
+    {"Caption", PropertyType::String, propertyRoutine(groupCaptionGetter), propertyRoutine(groupCaptionSetter)},
     ZV_FONT_ROWS(group),
 };
 

@@ -2,8 +2,10 @@
 
 #include "controls/buttons.h"
 #include "controls/canvas.h"
+#include "controls/drawncontrols.h"
 #include "controls/editfield.h"
 #include "controls/listbox.h"
+#include "controls/tabpanel.h"
 
 namespace zv {
 
@@ -42,11 +44,15 @@ const BuiltinClass kClasses[] = {
      .events = kRadioButtonEvents,
      .destructor = destroyButton},
     {.name = "GroupBox", .instanceSize = 108, .super = "RectControl", .destructor = destroyButton},
-    {.name = "StaticText", .instanceSize = 120, .super = "RectControl"},
+    {.name = "StaticText", .instanceSize = 120, .super = "RectControl", .destructor = destroyStaticText},
     {.name = "Slider", .instanceSize = 120, .super = "RectControl", .events = kSliderEvents},
     {.name = "ScrollBar", .instanceSize = 120, .super = "RectControl", .events = kScrollBarEvents},
     {.name = "ProgressBar", .instanceSize = 100, .super = "RectControl"},
-    {.name = "TabPanel", .instanceSize = 124, .super = "RectControl", .events = kTabPanelEvents},
+    {.name = "TabPanel",
+     .instanceSize = 124,
+     .super = "RectControl",
+     .events = kTabPanelEvents,
+     .destructor = destroyTabPanel},
     {.name = "Rectangle", .instanceSize = 108, .super = "RectControl"},
     {.name = "Oval", .instanceSize = 104, .super = "RectControl"},
     {.name = "RoundRectangle", .instanceSize = 108, .super = "RectControl"},

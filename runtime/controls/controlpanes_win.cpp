@@ -9,6 +9,7 @@
 #include "controls/editpane_win.h"
 #include "controls/editservices.h"
 #include "controls/listpane_win.h"
+#include "controls/rangepanes_win.h"
 #include "controls/windowconstruct.h"
 #include "objects/builtins.h"
 
@@ -39,6 +40,12 @@ void installControlPanes() {
   installButtonProperties();
   registerCreatePane("Listbox", openListPane);
   installListboxInterfaces();
+  registerCreatePane("Slider", createSliderPane);
+  registerCreatePane("ScrollBar", createScrollBarPane);
+  registerCreatePane("ProgressBar", createProgressPane);
+  registerCreatePane("TabPanel", createTabPanelPane);
+  for (const char* drawn : {"StaticText", "Rectangle", "Oval", "RoundRectangle", "Line"})
+    registerCreatePane(drawn, createDrawnPane);
 }
 
 }  // namespace zv

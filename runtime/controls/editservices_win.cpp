@@ -551,46 +551,31 @@ namespace zv {
 
 namespace {
 
-template <class F>
-void* routine(F f) {
-  return reinterpret_cast<void*>(f);
-}
-
-// Design-time values that the pane reads when it is made, and the colour
-// getters, which images read from the fields: stored bytes and words.
-uint8_t byteGetter(Object* o, int32_t offset) { return reinterpret_cast<uint8_t*>(o)[offset]; }
-void byteSetter(Object* o, int32_t offset, uint8_t v) { reinterpret_cast<uint8_t*>(o)[offset] = v != 0; }
-int32_t wordGetter(Object* o, int32_t offset) {
-  int32_t v;
-  std::memcpy(&v, reinterpret_cast<uint8_t*>(o) + offset, sizeof v);
-  return v;
-}
-
 #define E_FIELD(f) int32_t(offsetof(EditFieldObject, f))
 
 const PropertyRow kEditFieldRows[] = {
-    {"Text", PropertyType::String, routine(editTextGetter), routine(editTextSetter)},
-    {"TextStyleData", PropertyType::String, routine(editTextStyleDataGetter), nullptr},
-    {"Border", PropertyType::Boolean, routine(editBorderGetter), routine(editBorderSetter)},
-    {"MultiLine", PropertyType::Boolean, routine(editMultiLineGetter), routine(editMultiLineSetter)},
-    {"ReadOnly", PropertyType::Boolean, routine(editReadOnlyGetter), routine(editReadOnlySetter)},
-    {"Password", PropertyType::Boolean, routine(editPasswordGetter), routine(editPasswordSetter)},
-    {"Styled", PropertyType::Boolean, routine(byteGetter), routine(byteSetter), E_FIELD(styled)},
-    {"AcceptTabs", PropertyType::Boolean, routine(byteGetter), routine(byteSetter), E_FIELD(acceptTabs)},
-    {"TextColor", PropertyType::Color, routine(wordGetter), routine(editTextColorSetter), E_FIELD(textColor)},
-    {"BackColor", PropertyType::Color, routine(wordGetter), routine(editBackColorSetter), E_FIELD(backColor)},
-    {"ScrollBar", PropertyType::Boolean, routine(editScrollBarGetter), routine(editScrollBarSetter)},
-    {"TextFont", PropertyType::String, routine(editTextFontGetter), routine(editTextFontSetter)},
-    {"TextSize", PropertyType::Integer, routine(editTextSizeGetter), routine(editTextSizeSetter)},
-    {"Bold", PropertyType::Boolean, routine(editBoldGetter), routine(editBoldSetter)},
-    {"Italic", PropertyType::Boolean, routine(editItalicGetter), routine(editItalicSetter)},
-    {"Underline", PropertyType::Boolean, routine(editUnderlineGetter), routine(editUnderlineSetter)},
-    {"SelStart", PropertyType::Integer, routine(editSelStartGetter), routine(editSelStartSetter)},
-    {"SelLength", PropertyType::Integer, routine(editSelLengthGetter), routine(editSelLengthSetter)},
-    {"SelText", PropertyType::String, routine(editSelTextGetter), routine(editSelTextSetter)},
-    {"LimitText", PropertyType::Integer, routine(editLimitTextGetter), routine(editLimitTextSetter)},
-    {"LiveUpdate", PropertyType::Boolean, routine(byteGetter), routine(byteSetter), E_FIELD(liveUpdate)},
-    {"UseFocusRing", PropertyType::Boolean, routine(byteGetter), routine(byteSetter), E_FIELD(useFocusRing)},
+    {"Text", PropertyType::String, propertyRoutine(editTextGetter), propertyRoutine(editTextSetter)},
+    {"TextStyleData", PropertyType::String, propertyRoutine(editTextStyleDataGetter), nullptr},
+    {"Border", PropertyType::Boolean, propertyRoutine(editBorderGetter), propertyRoutine(editBorderSetter)},
+    {"MultiLine", PropertyType::Boolean, propertyRoutine(editMultiLineGetter), propertyRoutine(editMultiLineSetter)},
+    {"ReadOnly", PropertyType::Boolean, propertyRoutine(editReadOnlyGetter), propertyRoutine(editReadOnlySetter)},
+    {"Password", PropertyType::Boolean, propertyRoutine(editPasswordGetter), propertyRoutine(editPasswordSetter)},
+    {"Styled", PropertyType::Boolean, propertyRoutine(fieldByteGetter), propertyRoutine(fieldByteSetter), E_FIELD(styled)},
+    {"AcceptTabs", PropertyType::Boolean, propertyRoutine(fieldByteGetter), propertyRoutine(fieldByteSetter), E_FIELD(acceptTabs)},
+    {"TextColor", PropertyType::Color, propertyRoutine(fieldIntGetter), propertyRoutine(editTextColorSetter), E_FIELD(textColor)},
+    {"BackColor", PropertyType::Color, propertyRoutine(fieldIntGetter), propertyRoutine(editBackColorSetter), E_FIELD(backColor)},
+    {"ScrollBar", PropertyType::Boolean, propertyRoutine(editScrollBarGetter), propertyRoutine(editScrollBarSetter)},
+    {"TextFont", PropertyType::String, propertyRoutine(editTextFontGetter), propertyRoutine(editTextFontSetter)},
+    {"TextSize", PropertyType::Integer, propertyRoutine(editTextSizeGetter), propertyRoutine(editTextSizeSetter)},
+    {"Bold", PropertyType::Boolean, propertyRoutine(editBoldGetter), propertyRoutine(editBoldSetter)},
+    {"Italic", PropertyType::Boolean, propertyRoutine(editItalicGetter), propertyRoutine(editItalicSetter)},
+    {"Underline", PropertyType::Boolean, propertyRoutine(editUnderlineGetter), propertyRoutine(editUnderlineSetter)},
+    {"SelStart", PropertyType::Integer, propertyRoutine(editSelStartGetter), propertyRoutine(editSelStartSetter)},
+    {"SelLength", PropertyType::Integer, propertyRoutine(editSelLengthGetter), propertyRoutine(editSelLengthSetter)},
+    {"SelText", PropertyType::String, propertyRoutine(editSelTextGetter), propertyRoutine(editSelTextSetter)},
+    {"LimitText", PropertyType::Integer, propertyRoutine(editLimitTextGetter), propertyRoutine(editLimitTextSetter)},
+    {"LiveUpdate", PropertyType::Boolean, propertyRoutine(fieldByteGetter), propertyRoutine(fieldByteSetter), E_FIELD(liveUpdate)},
+    {"UseFocusRing", PropertyType::Boolean, propertyRoutine(fieldByteGetter), propertyRoutine(fieldByteSetter), E_FIELD(useFocusRing)},
 };
 
 #undef E_FIELD

@@ -10,6 +10,10 @@
 #include "objects/classlist.h"
 #include "objects/eventtrace.h"
 #include "objects/hooks.h"
+#include "controls/drawncontrols.h"
+#include "controls/progressbar.h"
+#include "controls/rangecontrol.h"
+#include "controls/tabpanel.h"
 #include "controls/windowproperties.h"
 #include "text/namefold.h"
 #include "ui/controlservices.h"
@@ -227,6 +231,10 @@ void registerCreatePane(const char* className, void (*routine)(Object*)) {
 
 void installWindowConstruction() {
   installWindowProperties();
+  installRangeProperties();
+  installProgressProperties();
+  installTabPanelProperties();
+  installDrawnProperties();
   windowObjectHooks().releaseControlTemplates = releaseTemplates;
 }
 
@@ -258,6 +266,8 @@ WindowObject* createWindow(const WindowDescriptor& d, Object** slot) {
     w->lastBounds = w->normalBounds = w->bounds;
     buildView(w, d);
   }
+  // Each tab panel shows the controls of its current page only.
+  if (w->view) showTabPages(w);
   if (fullScreen && w->view) windowFullScreenSetter(w, 0, 1);
   if (w->view) return w;
   if (slot) *slot = nullptr;

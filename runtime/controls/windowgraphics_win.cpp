@@ -5,6 +5,7 @@
 #include "controls/canvas.h"
 #include "controls/listpane_win.h"
 #include "controls/plugincontrol.h"
+#include "controls/rangepanes_win.h"
 #include "graphics/picture.h"
 #include "ui/runtimeview.h"
 
@@ -75,7 +76,7 @@ Object* makePaintGraphics(SubPane* pane, void*) {
 void installGraphicsHooks() {
   viewHooks().makeGraphics = makePaintGraphics;
   viewHooks().paintPane = [](SubPane* pane) {
-    if (!paintPluginPane(pane) && !paintListPane(pane)) paintCanvasPane(pane);
+    if (!paintPluginPane(pane) && !paintListPane(pane) && !paintDrawnPane(pane)) paintCanvasPane(pane);
   };
 }
 

@@ -18,9 +18,6 @@ namespace {
 
 PropertyHooks hooks;
 
-// Fields that are only stored: a setter and getter per field width, with
-// the byte offset as the property's parameter.  The fields belong to the
-// object, so a STRING or object field holds a reference.
 template <class T>
 T loadField(Object* o, int32_t offset) {
   T v{};
@@ -31,6 +28,8 @@ template <class T>
 void storeField(Object* o, int32_t offset, T v) {
   if (o) std::memcpy(reinterpret_cast<uint8_t*>(o) + offset, &v, sizeof v);
 }
+
+}  // namespace
 
 extern "C" {
 int32_t fieldIntGetter(Object* o, int32_t offset) { return loadField<int32_t>(o, offset); }
@@ -60,6 +59,13 @@ void fieldObjectSetter(Object* o, int32_t offset, Object* v) {
   storeField(o, offset, v);
   unlockObject(old);
 }
+uint8_t fieldByteGetter(Object* o, int32_t offset) { return loadField<uint8_t>(o, offset); }
+void fieldByteSetter(Object* o, int32_t offset, uint8_t v) { storeField(o, offset, uint8_t(v != 0)); }
+}
+
+namespace {
+
+extern "C" {
 int32_t windowControlCount(Object* o, int32_t) { return windowControlCountGetter(reinterpret_cast<WindowObject*>(o), 0); }
 }
 

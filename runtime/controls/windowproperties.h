@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "objects/object.h"
+#include "text/string.h"
 
 namespace zv {
 
@@ -27,6 +28,11 @@ struct PropertyRow {
   int32_t parameter = 0;
   const char* className = nullptr;  // for PropertyType::Class
 };
+
+template <class F>
+void* propertyRoutine(F f) {
+  return reinterpret_cast<void*>(f);
+}
 
 // Gives the installed built-in class its property list, in the rows'
 // order; a class that has one already is left alone.
@@ -50,3 +56,19 @@ PropertyHooks& propertyHooks();
 bool setPropertyFromText(Object* o, std::string_view name, std::string_view value);
 
 }  // namespace zv
+
+// Fields that are only stored: a setter and getter per field width, with
+// the byte offset as the property's parameter.  The fields belong to the
+// object, so a STRING or object field holds a reference.
+extern "C" {
+int32_t fieldIntGetter(zv::Object* o, int32_t offset);
+void fieldIntSetter(zv::Object* o, int32_t offset, int32_t v);
+int32_t fieldShortGetter(zv::Object* o, int32_t offset);
+void fieldShortSetter(zv::Object* o, int32_t offset, int32_t v);
+uint8_t fieldByteGetter(zv::Object* o, int32_t offset);
+void fieldByteSetter(zv::Object* o, int32_t offset, uint8_t v);
+zv::STRING fieldStringGetter(zv::Object* o, int32_t offset);
+void fieldStringSetter(zv::Object* o, int32_t offset, zv::STRING v);
+zv::Object* fieldObjectGetter(zv::Object* o, int32_t offset);
+void fieldObjectSetter(zv::Object* o, int32_t offset, zv::Object* v);
+}

@@ -142,7 +142,13 @@ int32_t controlMouseYGetter(ControlObject* c, int32_t) {
   return y - c->bounds.top;
 }
 
-void* GetControlHWND(ControlObject* c) { return c && c->pane ? c->pane->native : nullptr; }
+// A pane without a native window of its own (the outer pane of a standard
+// control) holds the control's native window in its child.
+void* GetControlHWND(ControlObject* c) {
+  if (!c || !c->pane) return nullptr;
+  if (!c->pane->native && c->pane->firstChild) return c->pane->firstChild->native;
+  return c->pane->native;
+}
 
 // The native control stands for the control record of other systems.
 void* controlMacControlHandleGetter(ControlObject* c, int32_t) { return GetControlHWND(c); }

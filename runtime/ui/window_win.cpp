@@ -636,6 +636,19 @@ void unsubclassControl(ControlPane* control) {
   control->previousProcedure = nullptr;
 }
 
+HWND openControlWindow(ControlPane* pane, const char* cls, DWORD style, DWORD exStyle, const char* title) {
+  WindowPane* top = pane->root();
+  HWND host = top ? static_cast<HWND>(top->native) : nullptr;
+  if (!host) return nullptr;
+  const Rect16& r = pane->rect;
+  style |= WS_CHILD | (pane->isVisible() ? WS_VISIBLE : 0);
+  HWND h = CreateWindowExA(exStyle, cls, title ? title : "", style, r.left, r.top, r.width(), r.height(), host, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+  pane->native = h;
+  if (h) subclassControl(pane);
+  return h;
+}
+
 void finishMdiFrame() {
   if (!mdiFrame) return;
   ShowWindow(mdiFrame, SW_SHOW);

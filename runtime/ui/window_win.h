@@ -41,6 +41,11 @@ HWND mdiClientWindow();
 void subclassControl(ControlPane* control);
 void unsubclassControl(ControlPane* control);
 
+// Gives a control pane its standard control: a child of its window's native
+// window at the pane's rectangle, of class cls with style | WS_CHILD, shown
+// when the pane is visible, and subclassed.  The handle, or null.
+HWND openControlWindow(ControlPane* pane, const char* cls, DWORD style, DWORD exStyle = 0, const char* title = "");
+
 // A child pane with a native "ZV_Pane" window.
 SubPane* openPane(SubPane* parent, Rect16 rect);
 // Gives a pane made elsewhere its "ZV_Pane" window, in its window's.
