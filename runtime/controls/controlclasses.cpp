@@ -2,6 +2,7 @@
 
 #include "controls/canvas.h"
 #include "controls/editfield.h"
+#include "controls/popupmenu.h"
 
 namespace zv {
 
@@ -44,7 +45,12 @@ const BuiltinClass kClasses[] = {
      .constructor = constructEditField,
      .destructor = destroyEditField},
     {.name = "Listbox", .instanceSize = 544, .super = "RectControl", .events = kListboxEvents},
-    {.name = "PopupMenu", .instanceSize = 124, .super = "RectControl", .events = kPopupMenuEvents},
+    {.name = "PopupMenu",
+     .instanceSize = 124,
+     .super = "RectControl",
+     .events = kPopupMenuEvents,
+     .constructor = constructPopupMenu,
+     .destructor = destroyPopupMenu},
     {.name = "Canvas",
      .instanceSize = 104,
      .super = "RectControl",
@@ -55,7 +61,7 @@ const BuiltinClass kClasses[] = {
     {.name = "Sys$ListboxAction", .instanceSize = 32},
     {.name = "listSelectionProvider", .instanceSize = 32},
     {.name = "listColumnValueProvider", .instanceSize = 36},
-    {.name = "sys$popupRowTag", .instanceSize = 32},
+    {.name = "sys$popupRowTag", .instanceSize = 32, .destructor = destroyPopupRowTag},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "controls/windowgraphics_win.h"
 #include "controls/editpane_win.h"
 #include "controls/editservices.h"
+#include "controls/popupmenu_win.h"
 #include "controls/windowconstruct.h"
 #include "objects/builtins.h"
 
@@ -27,6 +28,8 @@ void installControlPanes() {
   // A string binder hands its text to a field as the field's Text.
   implementInterface(builtinClass("EditField"), Interface::StringInterface,
                      {reinterpret_cast<void*>(&editSetString)});
+  registerCreatePane("PopupMenu", createPopupPane);
+  installPopupMenu();
 }
 
 }  // namespace zv
