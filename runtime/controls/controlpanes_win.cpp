@@ -6,7 +6,7 @@
 #include "controls/windowgraphics_win.h"
 #include "controls/editpane_win.h"
 #include "controls/editservices.h"
-#include "controls/popupmenu_win.h"
+#include "controls/popupmenu.h"
 #include "controls/windowconstruct.h"
 #include "objects/builtins.h"
 

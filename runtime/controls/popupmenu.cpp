@@ -3,6 +3,7 @@
 #include "base/callimage.h"
 #include "binding/interfaces.h"
 #include "controls/controlclasses.h"
+#include "controls/controlfont.h"
 #include "objects/builtins.h"
 #include "objects/cleanup.h"
 #include "objects/eventtrace.h"
@@ -211,6 +212,11 @@ void installProperties(ClassRecord* c, std::initializer_list<PropertyRow> rows) 
 
 }  // namespace
 
+ControlFontFields popupFontFields(PopupMenuObject* p) {
+  if (!p) return {};
+  return {&p->control, &p->textFont, &p->textSize, &p->bold, &p->italic, &p->underline};
+}
+
 void constructPopupMenu(Object* o, ClassRecord*) { reinterpret_cast<PopupMenuObject*>(o)->pendingSelection = -1; }
 
 void destroyPopupMenu(Object* o, ClassRecord*) {
@@ -290,6 +296,11 @@ void installPopupMenu() {
   ClassRecord* c = builtinClass("PopupMenu");
   if (!c) return;
   installProperties(c, {
+                           {"TextFont", "String", routine(popupTextFontGetter), routine(popupTextFontSetter)},
+                           {"TextSize", "Integer", routine(popupTextSizeGetter), routine(popupTextSizeSetter)},
+                           {"Bold", "Boolean", routine(popupBoldGetter), routine(popupBoldSetter)},
+                           {"Italic", "Boolean", routine(popupItalicGetter), routine(popupItalicSetter)},
+                           {"Underline", "Boolean", routine(popupUnderlineGetter), routine(popupUnderlineSetter)},
                            {"ListCount", "Integer", routine(RuntimePopupCountGetter), nullptr},
                            {"ListIndex", "Integer", routine(RuntimePopupSelectionGetter),
                             routine(RuntimePopupSelectionSetter)},
@@ -413,6 +424,23 @@ Object* popupGetBoundPart(PopupMenuObject* p, STRING part) {
   // end breaks the pair up again.
   if (p->list) addReceiver(p->receivers, &t->header);
   return &t->header;
+}
+
+STRING popupTextFontGetter(PopupMenuObject* p, int32_t) { return textFontOf(popupFontFields(p)); }
+void popupTextFontSetter(PopupMenuObject* p, int32_t, STRING face) { setTextFont(popupFontFields(p), face); }
+int32_t popupTextSizeGetter(PopupMenuObject* p, int32_t) { return textSizeOf(popupFontFields(p)); }
+void popupTextSizeSetter(PopupMenuObject* p, int32_t, int32_t size) { setTextSize(popupFontFields(p), size); }
+uint8_t popupBoldGetter(PopupMenuObject* p, int32_t) { return fontStyleOf(popupFontFields(p), FontStyle::kBold); }
+void popupBoldSetter(PopupMenuObject* p, int32_t, uint8_t on) { setFontStyle(popupFontFields(p), FontStyle::kBold, on); }
+uint8_t popupItalicGetter(PopupMenuObject* p, int32_t) { return fontStyleOf(popupFontFields(p), FontStyle::kItalic); }
+void popupItalicSetter(PopupMenuObject* p, int32_t, uint8_t on) {
+  setFontStyle(popupFontFields(p), FontStyle::kItalic, on);
+}
+uint8_t popupUnderlineGetter(PopupMenuObject* p, int32_t) {
+  return fontStyleOf(popupFontFields(p), FontStyle::kUnderline);
+}
+void popupUnderlineSetter(PopupMenuObject* p, int32_t, uint8_t on) {
+  setFontStyle(popupFontFields(p), FontStyle::kUnderline, on);
 }
 
 }  // extern "C"

@@ -70,6 +70,10 @@ struct PopupRowTagObject {
 };
 static_assert(sizeof(void*) != 4 || sizeof(PopupRowTagObject) == 32, "the sys$popupRowTag instance size");
 
+// Where the popup keeps its five font values (controls/controlfont.h).
+struct ControlFontFields;
+ControlFontFields popupFontFields(PopupMenuObject* p);
+
 void constructPopupMenu(Object* o, ClassRecord*);
 void destroyPopupMenu(Object* o, ClassRecord*);
 void destroyPopupRowTag(Object* o, ClassRecord*);
@@ -87,6 +91,10 @@ void detachPopupRows(PopupMenuObject* p);
 // The selection changed (the user chose, or ListIndex was assigned): raises
 // Change, then tells the receivers; not again while that runs.
 void popupSelectionChanged(PopupMenuObject* p);
+
+// The "CreatePane" routine of the PopupMenu class, in the Win32 glue: the
+// combo box in the window's view at the popup's bounds.
+void createPopupPane(Object* popup);
 
 // PopupMenu's property list and its routines for the binding interfaces,
 // and those of its row-tag part.  Needs the class tables and the binding
@@ -113,4 +121,14 @@ void RuntimePopupSelectionSetter(zv::PopupMenuObject* p, int32_t, int32_t row);
 zv::STRING popupTextGetter(zv::PopupMenuObject* p);
 zv::STRING RuntimePopupGetString(zv::PopupMenuObject* p);
 zv::Object* popupGetBoundPart(zv::PopupMenuObject* p, zv::STRING part);
+zv::STRING popupTextFontGetter(zv::PopupMenuObject* p, int32_t);
+void popupTextFontSetter(zv::PopupMenuObject* p, int32_t, zv::STRING face);
+int32_t popupTextSizeGetter(zv::PopupMenuObject* p, int32_t);
+void popupTextSizeSetter(zv::PopupMenuObject* p, int32_t, int32_t size);
+uint8_t popupBoldGetter(zv::PopupMenuObject* p, int32_t);
+void popupBoldSetter(zv::PopupMenuObject* p, int32_t, uint8_t on);
+uint8_t popupItalicGetter(zv::PopupMenuObject* p, int32_t);
+void popupItalicSetter(zv::PopupMenuObject* p, int32_t, uint8_t on);
+uint8_t popupUnderlineGetter(zv::PopupMenuObject* p, int32_t);
+void popupUnderlineSetter(zv::PopupMenuObject* p, int32_t, uint8_t on);
 }

@@ -11,6 +11,7 @@
 #include "binding/bindingclasses.h"
 #include "binding/interfaces.h"
 #include "controls/controlclasses.h"
+#include "controls/windowproperties.h"
 #include "objects/builtins.h"
 #include "objects/cleanup.h"
 #include "objects/objectclasses.h"
@@ -215,6 +216,22 @@ TEST_F(Popups, InitialValueGivesOneRowPerCarriageReturnAndIsConsumed) {
   EXPECT_EQ(p->initialValue, nullptr);
   EXPECT_EQ(RuntimePopupCountGetter(p), 3);
   EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(Popups, AWindowDescriptionSetsThePropertiesThroughThePopupsOwnList) {
+  Object* o = &p->control.header;
+  for (auto [name, value] : {std::pair{"InitialValue", "A\rB"}, {"ListIndex", "1"}, {"TextFont", "Osaka"},
+                             {"TextSize", "14"}, {"Italic", "True"}, {"Underline", "False"}})
+    EXPECT_TRUE(setPropertyFromText(o, name, value)) << name;
+  EXPECT_FALSE(setPropertyFromText(o, "ListCount", "3"));  // read only
+  EXPECT_EQ(p->pendingSelection, 1);
+  EXPECT_EQ(text(popupTextFontGetter(p, 0)), "Osaka");
+  EXPECT_EQ(popupTextSizeGetter(p, 0), 14);
+  EXPECT_EQ(popupItalicGetter(p, 0), 1);
+  EXPECT_EQ(popupBoldGetter(p, 0) | popupUnderlineGetter(p, 0), 0);
+  open();
+  EXPECT_EQ(rows.texts(), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(text(popupTextGetter(p)), "B");
 }
 
 TEST_F(Popups, ListIndexBeforeTheControlExistsSelectsQuietlyWhenItOpens) {

@@ -1,6 +1,5 @@
 #include "controls/popupmenu_win.h"
 
-#include "controls/fonts.h"
 #include "ui/runtimeview.h"
 #include "ui/window_win.h"
 
@@ -12,29 +11,11 @@ constexpr char kComboClass[] = "COMBOBOX";
 constexpr DWORD kPopupStyle = WS_VSCROLL | CBS_DROPDOWNLIST;
 // The window of a combo box includes its dropped-down list.
 constexpr int32_t kDropDownHeight = 200;
-constexpr char kSystemFace[] = "System";
-constexpr int16_t kDefaultTextSize = 12;
 
 }  // namespace
 
 PopupPane::PopupPane(PopupMenuObject* popup, SubPane* parent)
     : ControlPane(parent, popup->control.tabPanelIndex, popup->control.bounds), popup_(popup) {}
-
-PopupPane::~PopupPane() {
-  if (font_) releaseFont(font_);
-}
-
-void PopupPane::applyFont() {
-  if (!popup_) return;
-  FontDescription d;
-  d.face = popup_->textFont ? stringCView(popup_->textFont) : kSystemFace;
-  d.size = popup_->textSize > 0 ? popup_->textSize : kDefaultTextSize;
-  d.bold = popup_->bold, d.italic = popup_->italic, d.underline = popup_->underline;
-  void* old = font_;
-  font_ = acquireFont(d);
-  SendMessageA(control(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
-  releaseFont(old);
-}
 
 void PopupPane::command(int32_t notification) {
   switch (notification) {
@@ -131,7 +112,7 @@ PopupPane* openPopupMenu(PopupMenuObject* popup, SubPane* parent) {
   if (!pane->control()) return pane;
   if (!popup->control.enabled) pane->setEnabled(false, false);
   subclassControl(pane);
-  pane->applyFont();
+  pane->showFont(pane->native, fontDescription(popupFontFields(popup)));
   attachPopupRows(popup, pane);
   return pane;
 }

@@ -4,17 +4,17 @@
 #pragma once
 #include <windows.h>
 
+#include "controls/controlfont.h"
 #include "controls/popupmenu.h"
 #include "ui/controlpane.h"
 
 namespace zv {
 
-class PopupPane : public ControlPane, public PopupRows {
+class PopupPane : public ControlPane, public PopupRows, public FontHolder {
  public:
   PopupPane(PopupMenuObject* popup, SubPane* parent);
 
   HWND control() const { return static_cast<HWND>(native); }
-  void applyFont();
 
   void command(int32_t notification) override;
   bool canTakeFocus() override { return true; }
@@ -32,18 +32,14 @@ class PopupPane : public ControlPane, public PopupRows {
   void select(int32_t row) override;
 
  private:
-  ~PopupPane() override;
+  ~PopupPane() override = default;
 
   PopupMenuObject* popup_;  // null once the pane is closed
-  void* font_ = nullptr;
 };
 
 // Makes the pane and combo box of a popup whose properties are set, inside
 // parent at the popup's bounds, and gives it its rows.  The popup's pane
 // holds the reference returned.
 PopupPane* openPopupMenu(PopupMenuObject* popup, SubPane* parent);
-
-// The "CreatePane" routine of the PopupMenu class.
-void createPopupPane(Object* popup);
 
 }  // namespace zv

@@ -131,10 +131,11 @@ TEST_F(PopupWindows, Screenshot) {
   if (!file) GTEST_SKIP() << "set ZV_SCREENSHOT to a file name";
   make({20, 20, 42, 220}, "Tokyo\rOsaka\r-\rNagoya\rSapporo", 1);
   PopupMenuObject* bold = make({60, 240, 84, 380}, "Bold Helvetica 14", 0);
-  bold->textFont = stringFromText("Helvetica");
-  bold->textSize = 14;
-  bold->bold = 1;
-  static_cast<PopupPane*>(bold->control.pane)->applyFont();
+  STRING helvetica = stringFromText("Helvetica");
+  popupTextFontSetter(bold, 0, helvetica);
+  stringUnlock(helvetica);
+  popupTextSizeSetter(bold, 0, 14);
+  popupBoldSetter(bold, 0, 1);
   SendMessageA(hwnd(popups[0]), CB_SHOWDROPDOWN, TRUE, 0);
   UpdateWindow(static_cast<HWND>(view->native));
   // The display draws in its own time: messages are handled until none
