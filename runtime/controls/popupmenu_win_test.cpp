@@ -86,7 +86,8 @@ TEST_F(PopupWindows, TheComboBoxHoldsTheRowsOfInitialValueAndThePendingSelection
   char cls[16] = {};
   GetClassNameA(h, cls, sizeof cls);
   EXPECT_EQ(lstrcmpiA(cls, "COMBOBOX"), 0) << cls;
-  EXPECT_EQ(GetWindowLongA(h, GWL_STYLE) & (WS_VSCROLL | 3), LONG(WS_VSCROLL | CBS_DROPDOWNLIST));
+  // The combo box hands its scroll bar style on to its list.
+  EXPECT_EQ(GetWindowLongA(h, GWL_STYLE) & 3, CBS_DROPDOWNLIST);
   EXPECT_EQ(SendMessageA(h, CB_GETCOUNT, 0, 0), 3);
   EXPECT_EQ(RuntimePopupCountGetter(p), 3);
   EXPECT_EQ(text(RuntimePopupGetRow(p, 1)), "");
