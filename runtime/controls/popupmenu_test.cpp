@@ -15,6 +15,7 @@
 #include "objects/builtins.h"
 #include "objects/cleanup.h"
 #include "objects/objectclasses.h"
+#include "objects/testclasses.h"
 #include "ui/uiclasses.h"
 #include "values/valueclasses.h"
 #include "values/variant.h"
@@ -93,13 +94,7 @@ std::string text(STRING s) {
 
 void* r(auto f) { return reinterpret_cast<void*>(f); }
 
-ClassRecord* makeClass(const char* name, ClassRecord* super, int32_t size) {
-  ClassRecord* c = newClassRecord();
-  c->name = stringFromText(name);
-  c->super = super;
-  c->instanceSize = size;
-  return c;
-}
+using test::makeClass;
 
 // A list provider whose rows are texts split at "|": the first field is the
 // row's text and the second, when there is one, its tag.

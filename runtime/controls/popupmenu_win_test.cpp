@@ -10,6 +10,7 @@
 #include "graphics/graphicsclasses.h"
 #include "objects/builtins.h"
 #include "objects/objectclasses.h"
+#include "ui/testwindow.h"
 #include "ui/uiclasses.h"
 #include "ui/window_win.h"
 #include "ui/windowservices.h"
@@ -37,21 +38,9 @@ class PopupWindows : public ::testing::Test {
     installClassTables({objectClasses(), valueClasses(), graphicsClasses(), uiClasses(), controlClasses()});
     installWin32Windows();
     changes.clear();
-    windowClass = newClassRecord();
-    windowClass->name = stringFromText("PopupWindow");
-    windowClass->super = builtinClass("Window");
-    windowClass->instanceSize = 120;
-    popupClass = newClassRecord();
-    popupClass->name = stringFromText("Servers");
-    popupClass->super = builtinClass("PopupMenu");
-    popupClass->instanceSize = 124;
+    popupClass = test::makeClass("Servers", builtinClass("PopupMenu"), 124);
     addEventHandler(popupClass, stringFromText("Change"), 0, reinterpret_cast<void*>(popupWinChangeHandler));
-    window = reinterpret_cast<WindowObject*>(createObject(windowClass));
-    window->title = stringFromText("Popup menus");
-    window->placement = -1;
-    window->bounds = {80, 80, 330, 480};
-    window->visible = 1;
-    window->closeBox = 1;
+    window = test::newTestWindow("PopupWindow", "Popup menus", {80, 80, 330, 480});
     view = openWindow(window);
     ASSERT_NE(view, nullptr);
   }
@@ -73,7 +62,6 @@ class PopupWindows : public ::testing::Test {
   }
   static HWND hwnd(PopupMenuObject* p) { return static_cast<PopupPane*>(p->control.pane)->control(); }
 
-  ClassRecord* windowClass = nullptr;
   ClassRecord* popupClass = nullptr;
   WindowObject* window = nullptr;
   RuntimeViewWindow* view = nullptr;
@@ -139,13 +127,7 @@ TEST_F(PopupWindows, Screenshot) {
   popupBoldSetter(bold, 0, 1);
   SendMessageA(hwnd(popups[0]), CB_SHOWDROPDOWN, TRUE, 0);
   UpdateWindow(static_cast<HWND>(view->native));
-  // The display draws in its own time: messages are handled until none
-  // has come for a while.
-  while (MsgWaitForMultipleObjects(0, nullptr, FALSE, 500, QS_ALLINPUT) != WAIT_TIMEOUT) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-  }
-  saveScreen(file);
+  saveScreenWhenDrawn(file);
 }
 
 }  // namespace
