@@ -1,5 +1,6 @@
 #include "controls/popupmenu_win.h"
 
+#include "objects/cleanup.h"
 #include "ui/runtimeview.h"
 #include "ui/window_win.h"
 
@@ -21,9 +22,13 @@ void PopupPane::command(int32_t notification) {
   switch (notification) {
     case CBN_SELCHANGE:
       if (popup_) {
-        // The handler may close the window, and this pane with it.
+        // The handler may close the window, and this pane with it; an
+        // exception leaving it must not keep the pane.
         retain();
-        popupSelectionChanged(popup_);
+        {
+          CleanupScope scope([](void* pane) { static_cast<PopupPane*>(pane)->release(); }, this);
+          popupSelectionChanged(popup_);
+        }
         release();
       }
       break;
