@@ -119,7 +119,7 @@ TEST_F(PopupWindows, Screenshot) {
   const char* file = std::getenv("ZV_SCREENSHOT");
   if (!file) GTEST_SKIP() << "set ZV_SCREENSHOT to a file name";
   make({20, 20, 42, 220}, "Tokyo\rOsaka\r-\rNagoya\rSapporo", 1);
-  PopupMenuObject* bold = make({60, 240, 84, 380}, "Bold Helvetica 14", 0);
+  PopupMenuObject* bold = make({60, 240, 84, 390}, "Bold Helvetica 14", 0);
   STRING helvetica = stringFromText("Helvetica");
   popupTextFontSetter(bold, 0, helvetica);
   stringUnlock(helvetica);
