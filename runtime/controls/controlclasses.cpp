@@ -1,5 +1,6 @@
 #include "controls/controlclasses.h"
 
+#include "controls/buttons.h"
 #include "controls/canvas.h"
 #include "controls/editfield.h"
 #include "controls/popupmenu.h"
@@ -25,10 +26,22 @@ const EventDescriptor kTabPanelEvents[] = {ZV_TABPANEL_EVENTS(ZV_EVENT_DESCRIPTO
 
 // Line derives from Control, not RectControl: its position is its end points.
 const BuiltinClass kClasses[] = {
-    {.name = "PushButton", .instanceSize = 120, .super = "RectControl", .events = kPushButtonEvents},
-    {.name = "CheckBox", .instanceSize = 132, .super = "RectControl", .events = kCheckBoxEvents},
-    {.name = "RadioButton", .instanceSize = 124, .super = "RectControl", .events = kRadioButtonEvents},
-    {.name = "GroupBox", .instanceSize = 108, .super = "RectControl"},
+    {.name = "PushButton",
+     .instanceSize = 120,
+     .super = "RectControl",
+     .events = kPushButtonEvents,
+     .destructor = destroyButton},
+    {.name = "CheckBox",
+     .instanceSize = 132,
+     .super = "RectControl",
+     .events = kCheckBoxEvents,
+     .destructor = destroyButton},
+    {.name = "RadioButton",
+     .instanceSize = 124,
+     .super = "RectControl",
+     .events = kRadioButtonEvents,
+     .destructor = destroyButton},
+    {.name = "GroupBox", .instanceSize = 108, .super = "RectControl", .destructor = destroyButton},
     {.name = "StaticText", .instanceSize = 120, .super = "RectControl"},
     {.name = "Slider", .instanceSize = 120, .super = "RectControl", .events = kSliderEvents},
     {.name = "ScrollBar", .instanceSize = 120, .super = "RectControl", .events = kScrollBarEvents},
@@ -56,8 +69,8 @@ const BuiltinClass kClasses[] = {
      .super = "RectControl",
      .events = kCanvasEvents,
      .destructor = destroyCanvas},
-    {.name = "Sys$CheckBoxAction", .instanceSize = 32},
-    {.name = "Sys$RadioButtonAction", .instanceSize = 32},
+    {.name = "Sys$CheckBoxAction", .instanceSize = 32, .destructor = destroyActionPart},
+    {.name = "Sys$RadioButtonAction", .instanceSize = 32, .destructor = destroyActionPart},
     {.name = "Sys$ListboxAction", .instanceSize = 32},
     {.name = "listSelectionProvider", .instanceSize = 32},
     {.name = "listColumnValueProvider", .instanceSize = 36},

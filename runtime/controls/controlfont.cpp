@@ -1,5 +1,7 @@
 #include "controls/controlfont.h"
 
+#include "controls/fonts.h"
+
 namespace zv {
 
 void platformSendFont(void* native, void* font);
@@ -19,14 +21,6 @@ uint8_t* styleField(const ControlFontFields& f, FontStyle s) {
   return nullptr;
 }
 
-}  // namespace
-
-FontSender setFontSender(FontSender s) {
-  FontSender old = sender;
-  sender = s;
-  return old;
-}
-
 FontDescription fontDescription(const ControlFontFields& f) {
   FontDescription d;
   d.face = f.face && *f.face ? stringCView(*f.face) : kControlDefaultFace;
@@ -35,6 +29,14 @@ FontDescription fontDescription(const ControlFontFields& f) {
   d.italic = f.italic && *f.italic;
   d.underline = f.underline && *f.underline;
   return d;
+}
+
+}  // namespace
+
+FontSender setFontSender(FontSender s) {
+  FontSender old = sender;
+  sender = s;
+  return old;
 }
 
 STRING textFontOf(const ControlFontFields& f) {
@@ -71,9 +73,9 @@ void setFontStyle(const ControlFontFields& f, FontStyle s, uint8_t on) {
 
 FontHolder::~FontHolder() { dropFont(); }
 
-void FontHolder::showFont(void* native, const FontDescription& d) {
+void FontHolder::showFont(void* native, const ControlFontFields& f) {
   void* old = font_;
-  font_ = acquireFont(d);
+  font_ = acquireFont(fontDescription(f));
   if (native) sendFont(native, font_);
   releaseFont(old);
 }
@@ -96,7 +98,7 @@ void applyControlFont(const ControlFontFields& f) {
   FontHolder* h = fontHolderOf(f.control->pane);
   if (!h) return;
   auto* pane = dynamic_cast<SubPane*>(h);
-  h->showFont(pane ? pane->native : nullptr, fontDescription(f));
+  h->showFont(pane ? pane->native : nullptr, f);
 }
 
 }  // namespace zv

@@ -4,6 +4,9 @@
 // font for them and holds one reference to it until a new font replaces
 // it or the pane goes.
 //
+// This header leaves the font description itself to controls/fonts.h, so
+// that drawn controls can include it beside the graphics layer's own.
+//
 // Controls lay their fields out as compiled images expect, so the
 // accessors work on ControlFontFields, pointers to wherever a control
 // keeps its five values.  Most controls keep them together as a
@@ -19,7 +22,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "controls/fonts.h"
 #include "text/string.h"
 #include "ui/pane.h"
 #include "ui/windowobjects.h"
@@ -56,8 +58,6 @@ ControlFontFields fontFields(T* o) {
 constexpr char kControlDefaultFace[] = "System";
 constexpr int16_t kControlDefaultSize = 12;
 
-FontDescription fontDescription(const ControlFontFields& f);
-
 enum class FontStyle { kBold, kItalic, kUnderline };
 
 // Getters (TextFont gives a reference for the caller) and setters; every
@@ -78,7 +78,8 @@ class FontHolder {
   FontHolder(const FontHolder&) = delete;
   FontHolder& operator=(const FontHolder&) = delete;
 
-  void showFont(void* native, const FontDescription& d);
+  // The shared native font for the stored fields (controls/fonts.h).
+  void showFont(void* native, const ControlFontFields& f);
   // Gives the font back (when the native control goes).
   void dropFont();
   void* heldFont() const { return font_; }

@@ -1,5 +1,7 @@
 #include "controls/controlfont.h"
 
+#include "controls/fonts.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -104,27 +106,29 @@ TEST_F(ControlFonts, NilControlReadsZeroAndIgnoresWrites) {
   stringUnlock(face);
 }
 
-TEST_F(ControlFonts, DescriptionFallsBackToTheSystemFaceAndDefaultSize) {
-  FontDescription d = fontDescription(fontFields(&a));
-  EXPECT_EQ(d.face, kControlDefaultFace);
-  EXPECT_EQ(d.size, kControlDefaultSize);
+TEST_F(ControlFonts, FontFallsBackToTheSystemFaceAndDefaultSize) {
+  TextPane* pane = openTwoPanes(a, reinterpret_cast<void*>(0x30));
+  pane->showFont(pane->native, fontFields(&a));
   a.font.size = -3;
-  EXPECT_EQ(fontDescription(fontFields(&a)).size, kControlDefaultSize);
+  pane->showFont(pane->native, fontFields(&a));
   a.font.size = 20;
   a.font.underline = 1;
   a.font.face = text("Times");
-  d = fontDescription(fontFields(&a));
-  EXPECT_EQ(d.face, "Times");
-  EXPECT_EQ(d.size, 20);
-  EXPECT_TRUE(d.underline);
-  EXPECT_FALSE(d.bold);
+  pane->showFont(pane->native, fontFields(&a));
+  ASSERT_EQ(fonts.made.size(), 2u);  // no size and a negative size are the same default
+  EXPECT_STREQ(fonts.made[0].face, "MS Sans Serif");
+  EXPECT_EQ(fonts.made[0].height, -kControlDefaultSize);
+  EXPECT_STREQ(fonts.made[1].face, "Times New Roman");
+  EXPECT_EQ(fonts.made[1].height, -20);
+  EXPECT_TRUE(fonts.made[1].underline);
+  EXPECT_EQ(fonts.made[1].weight, 400);
 }
 
 TEST_F(ControlFonts, SetterGivesTheInnerPaneTheNewFontAndReleasesTheOld) {
   void* handle = reinterpret_cast<void*>(0x77);
   TextPane* inner = openTwoPanes(a, handle);
   EXPECT_EQ(fontHolderOf(a.control.pane), inner);
-  inner->showFont(handle, fontDescription(fontFields(&a)));
+  inner->showFont(handle, fontFields(&a));
   ASSERT_EQ(fonts.made.size(), 1u);
   EXPECT_STREQ(fonts.made[0].face, "MS Sans Serif");
 

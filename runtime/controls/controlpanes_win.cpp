@@ -3,6 +3,8 @@
 #include "controls/controlpanes_win.h"
 
 #include "binding/interfaces.h"
+#include "controls/buttonpane_win.h"
+#include "controls/buttons.h"
 #include "controls/windowgraphics_win.h"
 #include "controls/editpane_win.h"
 #include "controls/editservices.h"
@@ -28,6 +30,11 @@ void installControlPanes() {
   // A string binder hands its text to a field as the field's Text.
   implementInterface(builtinClass("EditField"), Interface::StringInterface,
                      {reinterpret_cast<void*>(&editSetString)});
+  registerCreatePane("PushButton", createPushButtonPane);
+  registerCreatePane("CheckBox", createCheckBoxPane);
+  registerCreatePane("RadioButton", createRadioButtonPane);
+  registerCreatePane("GroupBox", createGroupBoxPane);
+  installButtonBindings();
   registerCreatePane("PopupMenu", createPopupPane);
   installPopupMenu();
 }

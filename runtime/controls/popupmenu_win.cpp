@@ -117,7 +117,7 @@ PopupPane* openPopupMenu(PopupMenuObject* popup, SubPane* parent) {
   if (!pane->control()) return pane;
   if (!popup->control.enabled) pane->setEnabled(false, false);
   subclassControl(pane);
-  pane->showFont(pane->native, fontDescription(popupFontFields(popup)));
+  pane->showFont(pane->native, popupFontFields(popup));
   attachPopupRows(popup, pane);
   return pane;
 }

@@ -150,6 +150,18 @@ bool SubPane::setState(int32_t code) {
   return false;
 }
 
+SubPane* SubPane::defaultButton() {
+  for (SubPane* c = firstChild; c; c = c->nextSibling)
+    if (SubPane* b = c->defaultButton()) return b;
+  return nullptr;
+}
+
+SubPane* SubPane::cancelButton() {
+  for (SubPane* c = firstChild; c; c = c->nextSibling)
+    if (SubPane* b = c->cancelButton()) return b;
+  return nullptr;
+}
+
 void SubPane::close() {
   while (SubPane* c = firstChild) {
     c->retain();

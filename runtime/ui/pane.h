@@ -111,8 +111,10 @@ class SubPane {
   virtual void setEnabled(bool enabled, bool redraw);
   virtual void setVisible(bool visible);
   virtual void setShown(bool shown);
-  virtual SubPane* defaultButton() { return nullptr; }
-  virtual SubPane* cancelButton() { return nullptr; }
+  // The button that Enter or Esc presses: by default the first child's
+  // answer, so that a window asks every control.
+  virtual SubPane* defaultButton();
+  virtual SubPane* cancelButton();
   virtual void press() {}
   // The focus pane's part in menus: a chosen item (a MenuItem) offered
   // first, true when the pane dealt with it; and enabling the items it can

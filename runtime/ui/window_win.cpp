@@ -591,6 +591,8 @@ void installWin32Windows() {
   setShell(&win32Shell);
   viewHooks().applyMenuBarVisible = applyMenuBarVisible;
   viewHooks().applyFullScreen = applyFullScreen;
+  // Control and tab shortcuts name the native control; its pane acts.
+  shortcutActions().paneOfNative = [](void* n) -> SubPane* { return instanceOf(static_cast<HWND>(n)); };
 }
 
 void createMdiFrame(const char* title, MdiQuit quit) {
