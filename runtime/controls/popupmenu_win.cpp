@@ -48,7 +48,8 @@ void PopupPane::setBounds(const Rect16& r, bool redraw) {
   nativePanes().setBounds(native, withList, redraw);
 }
 
-// The rows and their tags go while the control still holds them.
+// The rows and their tags go while the control still holds them, the font
+// once it is gone.
 void PopupPane::close() {
   if (PopupMenuObject* p = popup_) {
     popup_ = nullptr;
@@ -59,6 +60,7 @@ void PopupPane::close() {
     }
   }
   ControlPane::close();
+  dropFont();
 }
 
 int32_t PopupPane::count() {
