@@ -35,4 +35,12 @@ bool saveScreen(const char* file) {
   return written;
 }
 
+bool saveScreenWhenDrawn(const char* file) {
+  while (MsgWaitForMultipleObjects(0, nullptr, FALSE, 500, QS_ALLINPUT) != WAIT_TIMEOUT) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  }
+  return saveScreen(file);
+}
+
 }  // namespace zv

@@ -7,4 +7,8 @@ namespace zv {
 // False when the file cannot be written.
 bool saveScreen(const char* file);
 
+// The same once the display has drawn: it draws in its own time, so the
+// thread's messages are handled until none has come for half a second.
+bool saveScreenWhenDrawn(const char* file);
+
 }  // namespace zv

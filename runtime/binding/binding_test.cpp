@@ -15,6 +15,7 @@
 #include "objects/builtins.h"
 #include "objects/hooks.h"
 #include "objects/objectclasses.h"
+#include "objects/testclasses.h"
 
 namespace {
 
@@ -75,13 +76,7 @@ void recordEnabled(Object* o, bool enabled) { reinterpret_cast<Destination*>(o)-
 
 void* r(auto f) { return reinterpret_cast<void*>(f); }
 
-ClassRecord* makeClass(const char* name, ClassRecord* super, int32_t size) {
-  ClassRecord* c = newClassRecord();
-  c->name = stringFromText(name);
-  c->super = super;
-  c->instanceSize = size;
-  return c;
-}
+using test::makeClass;
 
 struct Binding : ::testing::Test {
   static void SetUpTestSuite() {

@@ -6,6 +6,7 @@
 #include "controls/editfield.h"
 #include "controls/listbox.h"
 #include "controls/tabpanel.h"
+#include "controls/popupmenu.h"
 
 namespace zv {
 
@@ -69,7 +70,12 @@ const BuiltinClass kClasses[] = {
      .events = kListboxEvents,
      .constructor = constructListbox,
      .destructor = destroyListbox},
-    {.name = "PopupMenu", .instanceSize = 124, .super = "RectControl", .events = kPopupMenuEvents},
+    {.name = "PopupMenu",
+     .instanceSize = 124,
+     .super = "RectControl",
+     .events = kPopupMenuEvents,
+     .constructor = constructPopupMenu,
+     .destructor = destroyPopupMenu},
     {.name = "Canvas",
      .instanceSize = 104,
      .super = "RectControl",
@@ -80,7 +86,7 @@ const BuiltinClass kClasses[] = {
     {.name = "Sys$ListboxAction", .instanceSize = 32, .destructor = destroyListActionPart},
     {.name = "listSelectionProvider", .instanceSize = 32},
     {.name = "listColumnValueProvider", .instanceSize = 36},
-    {.name = "sys$popupRowTag", .instanceSize = 32},
+    {.name = "sys$popupRowTag", .instanceSize = 32, .destructor = destroyPopupRowTag},
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "controls/editservices.h"
 #include "controls/listpane_win.h"
 #include "controls/rangepanes_win.h"
+#include "controls/popupmenu.h"
 #include "controls/windowconstruct.h"
 #include "objects/builtins.h"
 
@@ -46,6 +47,8 @@ void installControlPanes() {
   registerCreatePane("TabPanel", createTabPanelPane);
   for (const char* drawn : {"StaticText", "Rectangle", "Oval", "RoundRectangle", "Line"})
     registerCreatePane(drawn, createDrawnPane);
+  registerCreatePane("PopupMenu", createPopupPane);
+  installPopupMenu();
 }
 
 }  // namespace zv

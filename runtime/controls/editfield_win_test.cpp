@@ -21,6 +21,7 @@
 #include "objects/objectclasses.h"
 #include "ui/menubar.h"
 #include "ui/menudescription.h"
+#include "ui/testwindow.h"
 #include "ui/uiclasses.h"
 #include "ui/window_win.h"
 #include "ui/windowservices.h"
@@ -76,23 +77,11 @@ class EditFields : public ::testing::Test {
     installWin32Windows();
     heard.clear();
     resetOnChange = nullptr;
-    windowClass = newClassRecord();
-    windowClass->name = stringFromText("EditWindow");
-    windowClass->super = builtinClass("Window");
-    windowClass->instanceSize = 120;
-    fieldClass = newClassRecord();
-    fieldClass->name = stringFromText("EditField1");
-    fieldClass->super = builtinClass("EditField");
-    fieldClass->instanceSize = 140;
+    fieldClass = test::makeClass("EditField1", builtinClass("EditField"), 140);
     addEventHandler(fieldClass, stringFromText("TextChange"), 0, reinterpret_cast<void*>(editTextChangeHandler));
     addEventHandler(fieldClass, stringFromText("SelChange"), 0, reinterpret_cast<void*>(editSelChangeHandler));
     addEventHandler(fieldClass, stringFromText("KeyDown"), 0, reinterpret_cast<void*>(editKeyDownHandler));
-    window = reinterpret_cast<WindowObject*>(createObject(windowClass));
-    window->title = stringFromText("Edit fields");
-    window->placement = -1;
-    window->bounds = {80, 80, 420, 560};
-    window->visible = 1;
-    window->closeBox = 1;
+    window = test::newTestWindow("EditWindow", "Edit fields", {80, 80, 420, 560});
     view = openWindow(window);
     ASSERT_NE(view, nullptr);
   }
@@ -126,7 +115,6 @@ class EditFields : public ::testing::Test {
     editTextSetter(f, 0, s);
     stringUnlock(s);
   }
-  ClassRecord* windowClass = nullptr;
   ClassRecord* fieldClass = nullptr;
   WindowObject* window = nullptr;
   RuntimeViewWindow* view = nullptr;
@@ -536,13 +524,7 @@ TEST_F(EditFields, Screenshot) {
   for (STRING s : {gothic, arial, times}) stringUnlock(s);
   SendMessageA(hwnd(f), EM_SETSEL, 0, 0);
   UpdateWindow(static_cast<HWND>(view->native));
-  // The display draws in its own time: messages are handled until none
-  // has come for a while.
-  while (MsgWaitForMultipleObjects(0, nullptr, FALSE, 500, QS_ALLINPUT) != WAIT_TIMEOUT) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-  }
-  saveScreen(file);
+  saveScreenWhenDrawn(file);
 }
 
 }  // namespace

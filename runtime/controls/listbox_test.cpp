@@ -29,7 +29,7 @@ ListboxObject* current;
 std::string text(STRING s) { return stringCView(s); }
 
 extern "C" {
-uint32_t onChange(ListboxObject* l) {
+uint32_t onListChange(ListboxObject* l) {
   heard.push_back("Change " + std::to_string(listSelectionGetter(l, 0)));
   if (reselect != -2) listSelectionSetter(l, 0, reselect);
   if (unwindTo) {
@@ -126,7 +126,7 @@ class Lists : public ::testing::Test {
     static ClassRecord* cls;
     if (!cls) {
       cls = subclass("Listbox1", "Listbox");
-      HANDLE(cls, "Change", onChange);
+      HANDLE(cls, "Change", onListChange);
       HANDLE(cls, "ExpandRow", onExpand);
       HANDLE(cls, "CollapseRow", onCollapse);
       HANDLE(cls, "SortColumn", onSort);

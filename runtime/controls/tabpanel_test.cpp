@@ -22,7 +22,7 @@ std::vector<std::string> heard;
 std::vector<ControlObject*> watched;
 
 // Change records the page and which watched controls are shown by then.
-extern "C" uint32_t onChange(Object* o) {
+extern "C" uint32_t onTabChange(Object* o) {
   std::string s = "Change " + std::to_string(reinterpret_cast<TabPanelObject*>(o)->value);
   for (ControlObject* c : watched) s += std::string(" ") + (c->pane->isVisible() ? "+" : "-") + stringCView(c->name);
   heard.push_back(s);
@@ -59,7 +59,7 @@ class Tabs : public ::testing::Test {
     sub->name = stringFromText("Tabs1");
     sub->super = builtinClass("TabPanel");
     sub->instanceSize = sub->super->instanceSize;
-    addEventHandler(sub, stringFromText("Change"), 0, reinterpret_cast<void*>(onChange));
+    addEventHandler(sub, stringFromText("Change"), 0, reinterpret_cast<void*>(onTabChange));
     tabs = reinterpret_cast<TabPanelObject*>(add(sub, "Tabs", 0, {10, 10, 200, 300}));
     setPropertyFromText(&tabs->control.header, "TabDefinition", "One;Two;Three");
   }

@@ -8,6 +8,7 @@
 #include "base/assertion.h"
 #include "objects/hooks.h"
 #include "objects/objectclasses.h"
+#include "objects/testclasses.h"
 
 namespace {
 
@@ -28,13 +29,7 @@ struct Objects : ::testing::Test {
   AssertionHook old;
 };
 
-ClassRecord* makeClass(const char* name, ClassRecord* super, int32_t size) {
-  ClassRecord* c = newClassRecord();
-  c->name = stringFromText(name);
-  c->super = super;
-  c->instanceSize = size;
-  return c;
-}
+using test::makeClass;
 
 void tracingConstructor(Object*, ClassRecord* c) { trace.push_back(std::string("new ") + stringCView(c->name)); }
 void tracingDestructor(Object*, ClassRecord* c) { trace.push_back(std::string("delete ") + stringCView(c->name)); }
