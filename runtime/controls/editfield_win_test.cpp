@@ -132,7 +132,7 @@ TEST_F(EditFields, DescriptorPropertiesAreStoredAndTheNewPaneFollowsThem) {
   const std::pair<const char*, const char*> rows[] = {
       {"Text", "hello"},      {"MultiLine", "True"}, {"ReadOnly", "True"},    {"Styled", "True"},
       {"AcceptTabs", "True"}, {"TextSize", "14"},    {"Bold", "True"},        {"TextColor", "255"},
-      {"LimitText", "40"},    {"UseFocusRing", "1"}, {"TextFont", "Geneva"}, {"LiveUpdate", "False"}};
+      {"LimitText", "40"},    {"UseFocusRing", "True"}, {"TextFont", "Geneva"}, {"LiveUpdate", "False"}};
   for (const auto& [name, value] : rows) EXPECT_TRUE(setPropertyFromText(&f->control.header, name, value)) << name;
   EXPECT_FALSE(setPropertyFromText(&f->control.header, "TextStyleData", "x"));  // read only
   EXPECT_EQ(text(editTextGetter(f, 0)), "hello");
