@@ -253,6 +253,14 @@ bool raiseListKeyDown(ListboxObject* l, char key) {
   return handled;
 }
 
+bool raiseDragRow(ListboxObject* l, Object* drag, int32_t row) {
+  Object* o = &l->control.header;
+  void* h = findEventHandler(o, events::Listbox_DragRow);
+  if (!h) return false;
+  if (eventTraceOn()) traceEvent(o, events::Listbox_DragRow, "drag, " + std::to_string(row));
+  return uint8_t(callImage(h, o, drag, reinterpret_cast<void*>(intptr_t(row)))) != 0;
+}
+
 void raiseCellAction(ListboxObject* l, int32_t row, int32_t column) {
   Object* o = &l->control.header;
   void* h = findEventHandler(o, events::Listbox_CellAction);

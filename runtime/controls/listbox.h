@@ -103,6 +103,8 @@ void listCellEdited(ListboxObject* l, int32_t row, int32_t column, STRING text);
 void raiseListEvent(ListboxObject* l, EventDeclaration* e);
 bool raiseListKeyDown(ListboxObject* l, char key);
 void raiseCellAction(ListboxObject* l, int32_t row, int32_t column);
+// Raises DragRow(drag, row): true when the handler wants the drag to run.
+bool raiseDragRow(ListboxObject* l, Object* drag, int32_t row);
 // A row was chosen: DoubleClick, then the action receivers.
 void listRowChosen(ListboxObject* l);
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "base/screenshot_win.h"
+#include "clipboard/clipboardclasses.h"
+#include "clipboard/dragitem.h"
 #include "controls/controlclasses.h"
 #include "controls/listpane_win.h"
 #include "controls/windowgraphics_win.h"
@@ -33,6 +35,13 @@ extern "C" uint32_t onListCellAction(ListboxObject*, int32_t row, int32_t column
   heard.push_back("CellAction " + std::to_string(row) + "," + std::to_string(column));
   return 0;
 }
+// Records the row and the drag rectangle's top and height; False leaves
+// the drag unstarted.
+extern "C" uint32_t onListDragRow(ListboxObject*, DragItemObject* d, int32_t row) {
+  heard.push_back("DragRow " + std::to_string(row) + " at " + std::to_string(d->dragTop) + " " +
+                  std::to_string(d->dragBottom - d->dragTop));
+  return 0;
+}
 extern "C" uint32_t onListDoubleClick(ListboxObject*) {
   heard.push_back("DoubleClick");
   return 0;
@@ -58,7 +67,7 @@ void pump() {
 class ListPanes : public ::testing::Test {
  protected:
   void SetUp() override {
-    installClassTables({objectClasses(), valueClasses(), graphicsClasses(), uiClasses(), controlClasses()});
+    installClassTables({objectClasses(), valueClasses(), graphicsClasses(), clipboardClasses(), uiClasses(), controlClasses()});
     installWin32Windows();
     installGraphicsHooks();
     heard.clear();
@@ -71,6 +80,7 @@ class ListPanes : public ::testing::Test {
       addEventHandler(cls, stringFromText("ExpandRow"), 0, reinterpret_cast<void*>(onListExpand));
       addEventHandler(cls, stringFromText("CellAction"), 0, reinterpret_cast<void*>(onListCellAction));
       addEventHandler(cls, stringFromText("DoubleClick"), 0, reinterpret_cast<void*>(onListDoubleClick));
+      addEventHandler(cls, stringFromText("DragRow"), 0, reinterpret_cast<void*>(onListDragRow));
     }
     static ClassRecord* windowClass;
     if (!windowClass) {
@@ -159,6 +169,25 @@ TEST_F(ListPanes, PressesExpandSortSelectAndEditCells) {
   EXPECT_FALSE(IsWindow(editor));
   EXPECT_EQ(cell(l, 4, 1), "ripe");
   EXPECT_EQ(heard, (std::vector<std::string>{"CellAction 4,1"}));
+}
+
+TEST_F(ListPanes, DraggingARowOfADragEnabledListRaisesDragRowOncePerPress) {
+  for (const char* t : {"alpha", "beta", "gamma"}) add(t);
+  const int32_t x = l->control.bounds.left + 40;
+  pane->mouseDown(x, rowY(1), 0);
+  pane->mouseDrag(x + 20, rowY(1) + 20);
+  pane->mouseUp(x + 20, rowY(1) + 20);
+  EXPECT_TRUE(heard.empty());  // without EnableDrag a press and a move only select
+  listEnableDragSetter(l, 0, 1);
+  pane->mouseDown(x, rowY(2), 0);
+  pane->mouseDrag(x + 1, rowY(2));  // closer than the drag distance
+  EXPECT_TRUE(heard.empty());
+  pane->mouseDrag(x + 20, rowY(2) + 20);
+  pane->mouseDrag(x + 40, rowY(2) + 40);
+  const int32_t top = l->control.bounds.top + pane->headingHeight() + 2 * pane->rowHeight();
+  EXPECT_EQ(heard, (std::vector<std::string>{"DragRow 2 at " + std::to_string(top) + " " +
+                                             std::to_string(pane->rowHeight())}));
+  pane->mouseUp(x + 40, rowY(2) + 40);
 }
 
 TEST_F(ListPanes, ScrollingFollowsTheSelectionAndStaysInRange) {

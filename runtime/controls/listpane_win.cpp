@@ -1,10 +1,14 @@
 #include "controls/listpane_win.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
+#include "clipboard/dragitem.h"
 #include "controls/controlclasses.h"
 #include "controls/fonts.h"
+#include "ui/dragdrop.h"
+#include "ui/dragdrop_win.h"
 #include "ui/runtimeview.h"
 #include "ui/shortcuts.h"
 #include "ui/window_win.h"
@@ -381,11 +385,47 @@ bool ListPaneWin::mouseDown(int32_t x, int32_t y, uint16_t modifiers) {
       listExpand(list, row, list->model->row(row).state == kCollapsedRow);
     else
       listRowChosen(list);
+  } else if (list && list->enableDrag) {
+    // The drag starts once the mouse has moved far enough with the button down.
+    dragRow_ = row;
+    dragFromX_ = x;
+    dragFromY_ = y;
+    beginTracking(this);
   }
   return true;
 }
 
-void ListPaneWin::mouseDrag(int32_t, int32_t y) {
+void ListPaneWin::dragRow(int32_t row) {
+  const RECT r = rowRect(row);
+  DragItemObject* drag = controlNewDragItem(&list->control, rect.left + r.left, rect.top + r.top, r.right - r.left,
+                                            r.bottom - r.top);
+  if (!drag) return;
+  retain();
+  struct Hold {
+    SubPane* p;
+    DragItemObject* d;
+    ~Hold() {
+      unlockObject(&d->header);
+      p->release();
+    }
+  } hold{this, drag};
+  if (raiseDragRow(list, &drag->header, row) && list) DragItemDrag(drag);
+}
+
+void ListPaneWin::mouseUp(int32_t, int32_t) {
+  dragRow_ = -1;
+  draggingThumb_ = false;
+}
+
+void ListPaneWin::mouseDrag(int32_t x, int32_t y) {
+  if (list && dragRow_ >= 0) {
+    if (std::abs(x - dragFromX_) < GetSystemMetrics(SM_CXDRAG) && std::abs(y - dragFromY_) < GetSystemMetrics(SM_CYDRAG))
+      return;
+    const int32_t row = dragRow_;
+    dragRow_ = -1;
+    if (row < listRowCount(list)) dragRow(row);
+    return;
+  }
   if (!list || !draggingThumb_) return;
   const int32_t n = visibleRows(), count = listRowCount(list);
   const int32_t span = rect.height() - 2;

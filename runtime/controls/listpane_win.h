@@ -25,6 +25,7 @@ class ListPaneWin : public ListPane, public FontHolder {
 
   bool mouseDown(int32_t x, int32_t y, uint16_t modifiers) override;
   void mouseDrag(int32_t x, int32_t y) override;
+  void mouseUp(int32_t x, int32_t y) override;
   bool keyDown(int32_t key, int32_t, uint16_t modifiers) override;
   bool canTakeFocus() override { return true; }
   void takeFocus() override;
@@ -48,6 +49,7 @@ class ListPaneWin : public ListPane, public FontHolder {
   int32_t rowAt(int32_t y) const;
   int32_t columnAt(int32_t x, int32_t& left, int32_t& width) const;
   void scrollTo(int32_t top);
+  void dragRow(int32_t row);
   bool inScrollBar(int32_t x) const;
 
   void* measured_ = nullptr;  // the font the row height was taken from
@@ -56,6 +58,8 @@ class ListPaneWin : public ListPane, public FontHolder {
   int32_t editRow_ = -1, editColumn_ = -1;
   int32_t anchor_ = -1;          // the row a shift-click extends from
   bool draggingThumb_ = false;
+  int32_t dragRow_ = -1;  // the row pressed in a list with EnableDrag
+  int32_t dragFromX_ = 0, dragFromY_ = 0;
   int32_t thumbGrab_ = 0;
   DWORD lastClickTime_ = 0;
   int32_t lastClickRow_ = -1;
