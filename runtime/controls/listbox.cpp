@@ -7,10 +7,10 @@
 
 #include "binding/interfaces.h"
 #include "controls/controlclasses.h"
+#include "controls/windowproperties.h"
 #include "objects/cleanup.h"
 #include "objects/eventtrace.h"
 #include "objects/hooks.h"
-#include "plugins/declaration.h"
 #include "text/namefold.h"
 
 namespace zv {
@@ -414,66 +414,40 @@ void listInitialValueSetter(ListboxObject* l, int32_t, STRING text) {
 }
 }
 
-struct PropertyRow {
-  const char* name;
-  const char* type;
-  void* getter;
-  void* setter;
-};
-
-template <class G>
-PropertyRow row(const char* name, const char* type, G getter, void* setter = nullptr) {
-  return {name, type, reinterpret_cast<void*>(getter), setter};
-}
-template <class G, class S>
-PropertyRow row(const char* name, const char* type, G getter, S setter) {
-  return {name, type, reinterpret_cast<void*>(getter), reinterpret_cast<void*>(setter)};
-}
-
 // The Listbox's properties in the language's order, for construction and
 // the image to find by name.
-void installListboxProperties(ClassRecord* c) {
-  if (c->properties) return;
-  const PropertyRow rows[] = {
-      row("TextFont", "String", listTextFontGetter, listTextFontSetter),
-      row("TextSize", "Integer", listTextSizeGetter, listTextSizeSetter),
-      row("Bold", "Boolean", listBoldGetter, listBoldSetter),
-      row("Italic", "Boolean", listItalicGetter, listItalicSetter),
-      row("Underline", "Boolean", listUnderlineGetter, listUnderlineSetter),
-      row("ListCount", "Integer", listCountGetter),
-      row("ListIndex", "Integer", listSelectionGetter, listSelectionSetter),
-      row("Text", "String", listTextGetter, listTextSetter),
-      row("ColumnCount", "Integer", listColumnCountGetter, listColumnCountSetter),
-      row("ColumnWidths", "String", listColumnWidthsGetter, listColumnWidthsSetter),
-      row("Hierarchical", "Boolean", listHierarchicalGetter, listHierarchicalSetter),
-      row("LastIndex", "Integer", listLastIndexGetter),
-      row("EnableDrag", "Boolean", listEnableDragGetter, listEnableDragSetter),
-      row("SelectionType", "Integer", listSelectionTypeGetter, listSelectionTypeSetter),
-      row("SelCount", "Integer", listSelCountGetter),
-      row("InitialValue", "String", listInitialValueGetter, listInitialValueSetter),
-      row("HasHeading", "Boolean", listHasHeadingGetter, listHasHeadingSetter),
-      row("UseFocusRing", "Boolean", listUseFocusRingGetter, listUseFocusRingSetter),
-      row("HeadingIndex", "Integer", listHeadingIndexGetter, listHeadingIndexSetter),
-      row("ScrollPosition", "Integer", listScrollPositionGetter, listScrollPositionSetter),
-      row("ScrollPositionX", "Integer", listScrollPositionXGetter, listScrollPositionXSetter),
-      row("ScrollBarHorizontal", "Boolean", listHScrollBarGetter, listHScrollBarSetter),
-      row("ScrollBarVertical", "Boolean", listVScrollBarGetter, listVScrollBarSetter),
-  };
-  PropertyRecord** tail = &c->properties;
-  for (const PropertyRow& r : rows) {
-    auto* p = new PropertyRecord{nullptr, stringFromText(r.name), const_cast<TypeDescriptor*>(primitiveType(r.type)),
-                                 r.getter, r.setter, 0};
-    *tail = p;
-    tail = &p->next;
-  }
-}
+const PropertyRow kListboxRows[] = {
+    {"TextFont", PropertyType::String, propertyRoutine(listTextFontGetter), propertyRoutine(listTextFontSetter)},
+    {"TextSize", PropertyType::Integer, propertyRoutine(listTextSizeGetter), propertyRoutine(listTextSizeSetter)},
+    {"Bold", PropertyType::Boolean, propertyRoutine(listBoldGetter), propertyRoutine(listBoldSetter)},
+    {"Italic", PropertyType::Boolean, propertyRoutine(listItalicGetter), propertyRoutine(listItalicSetter)},
+    {"Underline", PropertyType::Boolean, propertyRoutine(listUnderlineGetter), propertyRoutine(listUnderlineSetter)},
+    {"ListCount", PropertyType::Integer, propertyRoutine(listCountGetter), nullptr},
+    {"ListIndex", PropertyType::Integer, propertyRoutine(listSelectionGetter), propertyRoutine(listSelectionSetter)},
+    {"Text", PropertyType::String, propertyRoutine(listTextGetter), propertyRoutine(listTextSetter)},
+    {"ColumnCount", PropertyType::Integer, propertyRoutine(listColumnCountGetter), propertyRoutine(listColumnCountSetter)},
+    {"ColumnWidths", PropertyType::String, propertyRoutine(listColumnWidthsGetter), propertyRoutine(listColumnWidthsSetter)},
+    {"Hierarchical", PropertyType::Boolean, propertyRoutine(listHierarchicalGetter), propertyRoutine(listHierarchicalSetter)},
+    {"LastIndex", PropertyType::Integer, propertyRoutine(listLastIndexGetter), nullptr},
+    {"EnableDrag", PropertyType::Boolean, propertyRoutine(listEnableDragGetter), propertyRoutine(listEnableDragSetter)},
+    {"SelectionType", PropertyType::Integer, propertyRoutine(listSelectionTypeGetter), propertyRoutine(listSelectionTypeSetter)},
+    {"SelCount", PropertyType::Integer, propertyRoutine(listSelCountGetter), nullptr},
+    {"InitialValue", PropertyType::String, propertyRoutine(listInitialValueGetter), propertyRoutine(listInitialValueSetter)},
+    {"HasHeading", PropertyType::Boolean, propertyRoutine(listHasHeadingGetter), propertyRoutine(listHasHeadingSetter)},
+    {"UseFocusRing", PropertyType::Boolean, propertyRoutine(listUseFocusRingGetter), propertyRoutine(listUseFocusRingSetter)},
+    {"HeadingIndex", PropertyType::Integer, propertyRoutine(listHeadingIndexGetter), propertyRoutine(listHeadingIndexSetter)},
+    {"ScrollPosition", PropertyType::Integer, propertyRoutine(listScrollPositionGetter), propertyRoutine(listScrollPositionSetter)},
+    {"ScrollPositionX", PropertyType::Integer, propertyRoutine(listScrollPositionXGetter), propertyRoutine(listScrollPositionXSetter)},
+    {"ScrollBarHorizontal", PropertyType::Boolean, propertyRoutine(listHScrollBarGetter), propertyRoutine(listHScrollBarSetter)},
+    {"ScrollBarVertical", PropertyType::Boolean, propertyRoutine(listVScrollBarGetter), propertyRoutine(listVScrollBarSetter)},
+};
 
 }  // namespace
 
 void installListboxInterfaces() {
   ClassRecord* c = builtinClass("Listbox");
   if (!c) return;
-  installListboxProperties(c);
+  installProperties("Listbox", kListboxRows);
   implementInterface(c, Interface::bindingPartInterface, {reinterpret_cast<void*>(&listGetBoundPart)});
   if (ClassRecord* action = builtinClass("Sys$ListboxAction"))
     implementInterface(action, Interface::actionSource,
