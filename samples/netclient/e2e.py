@@ -3,7 +3,8 @@
 the chat server of server.py, on a free loopback port.
 
 The client's own script (--script=e2e) drives its window: Connect from the
-menu, a line sent with the send button and one with Return, "/flood N"
+menu, a line sent with the send button, one with Return and a set phrase
+chosen from the plug-in's button, "/flood N"
 (the server answers with N messages in TCP segments of random sizes),
 Disconnect, Connect again, "/cut" (the server ends the connection inside
 a message), Save Log, the server set-up dialog with OK, then Ctrl+Q.  Checked here:
@@ -31,6 +32,7 @@ import server as chat  # noqa: E402
 ME = chat.encode("自分")
 HELLO = chat.encode("こんにちは、サーバーさん。日本語のメッセージです。")
 SECOND = chat.encode("表示・予定・ソフト：どれも読めますか？")
+PHRASE = chat.encode("よろしくお願いします。")
 STATUS = b"*** "
 
 
@@ -75,7 +77,7 @@ def main():
 
     answer = lambda text: chat.line("ANS", chat.SERVER_NAME, chat.encode("「") + text + chat.encode("」を受け取りました"))
     expected = []
-    for text in (HELLO, SECOND):
+    for text in (HELLO, SECOND, PHRASE):
         expected.append(ME + b"> " + text)
         expected.append(answer(text)[len(b"ANS\t"):-2].replace(b"\t", b"> ", 1))
     floods = server.floods
@@ -118,7 +120,7 @@ def main():
 
     heard = [l for n, l in server.lines]
     says = [l[len(b"SAY\t"):] for l in heard if l.startswith(b"SAY\t")]
-    if says != [HELLO, SECOND]:
+    if says != [HELLO, SECOND, PHRASE]:
         faults.append(f"the server heard {says!r}")
     commands = [l for l in heard if l.startswith(b"CMD\t")]
     if commands != [b"CMD\tflood " + str(count).encode(), b"CMD\tcut"]:

@@ -2,10 +2,11 @@
  * sdk the way the development tool builds its applications.
  *
  * The main window (MainWindow.form) has a log area, an input field, a send
- * button (a canvas), a status canvas, a picture canvas and the plug-in's
- * BevelButton that chooses the server; the menu bar (MenuBar.form) connects
- * and disconnects, saves, keeps and clears the log, opens a URL and plays
- * a sound.  A Socket talks to the server (port 3230 by default); a Timer
+ * button, status texts, a picture canvas, a PopupMenu that chooses the
+ * server and the plug-in's BevelButton that sends a set phrase; the menu
+ * bar (MenuBar.form) connects and disconnects, opens the server set-up
+ * dialog (ServerWindow.form), saves, keeps and clears the log, opens a URL
+ * and plays a sound.  A Socket talks to the server (port 3230 by default); a Timer
  * keeps the clock and sends a keep-alive.  Every line that reaches the log
  * area is also written to the log file with TextOutputStreamWriteLine.
  *
@@ -50,10 +51,12 @@ int __stdcall TrackPopupMenu_(Handle menu, unsigned flags, int x, int y, int res
 
 enum {
   WM_KEYDOWN_ = 0x100,
+  WM_CHAR_ = 0x102,
   WM_COMMAND_ = 0x111,
   WM_LBUTTONDOWN_ = 0x201,
   WM_LBUTTONUP_ = 0x202,
   VK_CONTROL_ = 0x11,
+  VK_DOWN_ = 0x28,
   MK_LBUTTON_ = 1,
   TPM_RETURNCMD_ = 0x100
 };
@@ -75,13 +78,13 @@ void RuntimeGraphicsDrawRect(ZvObject* g, int x, int y, int w, int h);
 void RuntimeGraphicsDrawPicture(ZvObject* g, ZvObject* p, int x, int y, int w, int h, int sx, int sy, int sw, int sh);
 int pictureWidthGetter(ZvObject* p, int parameter);
 int pictureHeightGetter(ZvObject* p, int parameter);
-void RuntimeGraphicsFillRoundRect(ZvObject* g, int x, int y, int w, int h, int ow, int oh);
-void RuntimeGraphicsDrawRoundRect(ZvObject* g, int x, int y, int w, int h, int ow, int oh);
-int RuntimeGraphicsStringWidth(ZvObject* g, ZvString* text);
-void graphicsForeColorSetter(ZvObject* g, int parameter, int color);
-void graphicsTextFontSetter(ZvObject* g, int parameter, ZvString* face);
-void graphicsTextSizeSetter(ZvObject* g, int parameter, int size);
-void graphicsBoldSetter(ZvObject* g, int parameter, unsigned char on);
+void staticCaptionSetter(ZvObject* t, int parameter, ZvString* text);
+void staticTextColorSetter(ZvObject* t, int parameter, int color);
+void RuntimePopupAddRow(ZvObject* p, ZvString* text);
+int RuntimePopupCountGetter(ZvObject* p);
+ZvString* RuntimePopupGetRow(ZvObject* p, int row);
+ZvString* RuntimePopupGetString(ZvObject* p);
+void RuntimePopupSelectionSetter(ZvObject* p, int parameter, int row);
 Handle windowHWNDGetter(ZvObject* w, int parameter);
 Handle controlMacControlHandleGetter(ZvObject* c, int parameter);
 void windowTitleSetter(ZvObject* w, int parameter, ZvString* title);
@@ -112,7 +115,9 @@ void TextOutputStreamClose(ZvObject* s);
 void soundPlay(ZvObject* s);
 
 void AddRow(ZvObject* self, ZvString* text) ZV_IMPORT("!MBevelButton!AddRow(text As String)");
+ZvString* List(ZvObject* self, int row) ZV_IMPORT("!MBevelButton!List(row As Integer) As String");
 int MenuValueGet(ZvObject* self, int field) ZV_IMPORT("!GBevelButton!MenuValue");
+void MenuValueSet(ZvObject* self, int field, int value) ZV_IMPORT("!SBevelButton!MenuValue");
 
 /* ---- field offsets that the image compiles in ----------------------------- */
 
@@ -144,6 +149,9 @@ ZV_LITERAL(nApplication, "Application");
 ZV_LITERAL(nWindow, "Window");
 ZV_LITERAL(nEditField, "EditField");
 ZV_LITERAL(nCanvas, "Canvas");
+ZV_LITERAL(nPushButton, "PushButton");
+ZV_LITERAL(nStaticText, "StaticText");
+ZV_LITERAL(nPopupMenu, "PopupMenu");
 ZV_LITERAL(nSocket, "Socket");
 ZV_LITERAL(nTimer, "Timer");
 ZV_LITERAL(nBevelButton, "BevelButton");
@@ -153,10 +161,10 @@ ZV_LITERAL(nApp, "NetClientApp");
 ZV_LITERAL(nMainWindow, "MainWindow");
 ZV_LITERAL(nLogArea, "LogArea");
 ZV_LITERAL(nInputField, "InputField");
-ZV_LITERAL(nStatusCanvas, "StatusCanvas");
 ZV_LITERAL(nSendButton, "SendButton");
 ZV_LITERAL(nLogoCanvas, "LogoCanvas");
 ZV_LITERAL(nServerChoice, "ServerChoice");
+ZV_LITERAL(nPhraseButton, "PhraseButton");
 ZV_LITERAL(nChatSocket, "ChatSocket");
 ZV_LITERAL(nClockTimer, "ClockTimer");
 ZV_LITERAL(nScriptTimer, "ScriptTimer");
@@ -167,16 +175,12 @@ ZV_LITERAL(nDialogButton, "DialogButton");
 ZV_LITERAL(kHostField, "HostField");
 ZV_LITERAL(kPortField, "PortField");
 ZV_LITERAL(kOKButton, "OKButton");
-ZV_LITERAL(tHost, "ホスト名:");
-ZV_LITERAL(tPort, "ポート:");
-ZV_LITERAL(tOK, "OK");
-ZV_LITERAL(tCancel, "キャンセル");
 
 ZV_LITERAL(eOpen, "Open");
 ZV_LITERAL(eClose, "Close");
 ZV_LITERAL(eAction, "Action");
 ZV_LITERAL(ePaint, "Paint");
-ZV_LITERAL(eMouseDown, "MouseDown");
+ZV_LITERAL(eChange, "Change");
 ZV_LITERAL(eKeyDown, "KeyDown");
 ZV_LITERAL(eConnected, "Connected");
 ZV_LITERAL(eDataAvailable, "DataAvailable");
@@ -195,9 +199,13 @@ ZV_LITERAL(mQuit, "FileQuit");
 
 ZV_LITERAL(kLogArea, "LogArea");
 ZV_LITERAL(kInputField, "InputField");
-ZV_LITERAL(kStatus, "Status");
+ZV_LITERAL(kStateText, "StateText");
+ZV_LITERAL(kServerText, "ServerText");
+ZV_LITERAL(kCountText, "CountText");
+ZV_LITERAL(kClockText, "ClockText");
+ZV_LITERAL(kKeepText, "KeepText");
 ZV_LITERAL(kSendButton, "SendButton");
-ZV_LITERAL(kLogo, "Logo");
+ZV_LITERAL(kPhraseButton, "PhraseButton");
 ZV_LITERAL(kServerChoice, "ServerChoice");
 
 ZV_LITERAL(tab, "\t");
@@ -244,11 +252,13 @@ ZV_LITERAL(tServer, "サーバー: ");
 ZV_LITERAL(tCount, "受信: ");
 ZV_LITERAL(tCountUnit, " 件");
 ZV_LITERAL(tClock, "時刻: ");
-ZV_LITERAL(tKeeping, "記録中");
-ZV_LITERAL(tSend, "送信");
+ZV_LITERAL(tKeeping, "ログ記録中");
 ZV_LITERAL(tTitle, "ネットワーク クライアント: ");
 ZV_LITERAL(rowLocal, "127.0.0.1:3230");
 ZV_LITERAL(rowLocalAlt, "localhost:3230");
+ZV_LITERAL(phrase1, "よろしくお願いします。");
+ZV_LITERAL(phrase2, "了解です！");
+ZV_LITERAL(phrase3, "少々お待ちください。");
 ZV_LITERAL(tWelcome, "ようこそ。サーバーに接続するには「接続」メニューを使ってください。");
 
 /* ---- state ------------------------------------------------------------------ */
@@ -256,8 +266,14 @@ ZV_LITERAL(tWelcome, "ようこそ。サーバーに接続するには「接続�
 static ZvObject* window;     /* MainWindow */
 static ZvObject* logArea;    /* LogArea */
 static ZvObject* inputField; /* InputField */
-static ZvObject* statusCanvas;
+static ZvObject* stateText;  /* the status texts */
+static ZvObject* serverLine;
+static ZvObject* countText;
+static ZvObject* clockText;
+static ZvObject* keepText;
 static ZvObject* sendButton;
+static ZvObject* phraseButton;
+static ZvObject* serverChoice;
 static ZvObject* socket;     /* ChatSocket */
 static ZvObject* clockTimer;
 static ZvObject* scriptTimer;
@@ -323,6 +339,14 @@ static int startsWith(ZvString* s, const char* prefix) {
   for (unsigned i = 0; i < n; ++i)
     if (s->buffer[1 + i] != (unsigned char)prefix[i]) return 0;
   return 1;
+}
+
+/* A port number, 1 to 65535, or 0 when the digits are not one. */
+static int portNumber(ZvString* digits) {
+  int p = 0;
+  for (int i = 0; digits && i < digits->length && p < 65536; ++i)
+    p = digits->buffer[1 + i] >= '0' && digits->buffer[1 + i] <= '9' ? p * 10 + digits->buffer[1 + i] - '0' : 65536;
+  return p > 0 && p < 65536 ? p : 0;
 }
 
 /* The language's comparison, as the compiled "=" calls it. */
@@ -421,16 +445,53 @@ static void saveLogArea(void) {
   logStatusOwned(RuntimeAddString(ZV_STR(tSaved), ZV_STR(savedLogName))); /* after the saved text */
 }
 
-static void refreshStatus(void) {
-  if (statusCanvas) RuntimeControlRefresh(statusCanvas);
-}
-
-/* ---- the connection ------------------------------------------------------------ */
+/* ---- the status texts ------------------------------------------------------------ */
 
 static ZvString* serverText(void) {
   ZvString* s = RuntimeAddString(host, ZV_STR(colon));
   return appendOwned(s, numberText(port));
 }
+
+static void twoDigits(char* at, int n) {
+  at[0] = (char)('0' + n / 10 % 10);
+  at[1] = (char)('0' + n % 10);
+}
+
+static void setCaptionOwned(ZvObject* text, ZvString* caption) {
+  staticCaptionSetter(text, 0, caption);
+  RuntimeUnlockString(caption);
+}
+
+static void refreshClock(void) {
+  if (!clockText) return;
+  SystemTime t;
+  GetLocalTime_(&t);
+  char clock[8];
+  twoDigits(clock, t.hour);
+  clock[2] = ':';
+  twoDigits(clock + 3, t.minute);
+  clock[5] = ':';
+  twoDigits(clock + 6, t.second);
+  setCaptionOwned(clockText, appendOwned(copyOf(ZV_STR(tClock)), ZOVABuildString(clock, 8)));
+}
+
+static void refreshCount(void) {
+  if (countText)
+    setCaptionOwned(countText, append(appendOwned(copyOf(ZV_STR(tCount)), numberText(received)), ZV_STR(tCountUnit)));
+}
+
+/* State, server, messages received, whether the log file is kept. */
+static void refreshStatus(void) {
+  if (!stateText) return;
+  staticCaptionSetter(stateText, 0,
+                      state == ON ? ZV_STR(tStateOn) : state == CONNECTING ? ZV_STR(tStateWait) : ZV_STR(tStateOff));
+  staticTextColorSetter(stateText, 0, state == ON ? 0x008000 : state == CONNECTING ? 0xB06000 : 0xA00000);
+  setCaptionOwned(serverLine, appendOwned(copyOf(ZV_STR(tServer)), serverText()));
+  refreshCount();
+  staticCaptionSetter(keepText, 0, logStream ? ZV_STR(tKeeping) : 0);
+}
+
+/* ---- the connection ------------------------------------------------------------ */
 
 static void connect(void) {
   if (state != OFF) return;
@@ -528,7 +589,7 @@ static void socketDataAvailable(ZvObject* s) {
   ZvString* rest = StringNthField(pending, ZV_STR(crlf), n);
   RuntimeUnlockString(pending);
   pending = rest;
-  refreshStatus();
+  refreshCount();
 }
 
 static void socketError(ZvObject* s) {
@@ -586,70 +647,24 @@ static int inputKeyDown(ZvObject* e, ZvString* key) {
   return 0;
 }
 
-static void twoDigits(char* at, int n) {
-  at[0] = (char)('0' + n / 10 % 10);
-  at[1] = (char)('0' + n % 10);
+/* The send button, and the plug-in's button: its rows are set phrases,
+ * and the chosen one is sent as if typed.  The button shows its caption
+ * again once the phrase is sent. */
+static void sendAction(ZvObject* b) { sendInput(); }
+
+static void phrasesOpen(ZvObject* b) {
+  AddRow(b, ZV_STR(phrase1));
+  AddRow(b, ZV_STR(phrase2));
+  AddRow(b, ZV_STR(phrase3));
 }
 
-static void drawText(ZvObject* g, ZvString* text, int x, int y) {
-  RuntimeGraphicsDrawString(g, text, x, y, 0);
-}
-static void drawOwned(ZvObject* g, ZvString* text, int x, int y) {
-  drawText(g, text, x, y);
+static void phrasesAction(ZvObject* b) {
+  ZvString* text = List(b, MenuValueGet(b, BEVEL_MENU_VALUE));
+  MenuValueSet(b, BEVEL_MENU_VALUE, -1);
+  if (!text) return;
+  editTextSetter(inputField, 0, text);
   RuntimeUnlockString(text);
-}
-
-/* The status texts: state, server, messages received, the clock. */
-static void statusPaint(ZvObject* c, ZvObject* g) {
-  const short* b = &FIELD(c, short, CONTROL_BOUNDS);
-  const int w = b[3] - b[1], h = b[2] - b[0];
-  graphicsForeColorSetter(g, 0, 0xFFFFFF);
-  RuntimeGraphicsFillRect(g, 0, 0, w, h);
-  graphicsForeColorSetter(g, 0, 0x808080);
-  RuntimeGraphicsDrawRect(g, 0, 0, w, h);
-  graphicsTextFontSetter(g, 0, ZV_STR(face));
-  graphicsTextSizeSetter(g, 0, 12);
-  graphicsBoldSetter(g, 0, 1);
-  graphicsForeColorSetter(g, 0, state == ON ? 0x008000 : state == CONNECTING ? 0xB06000 : 0xA00000);
-  drawText(g, state == ON ? ZV_STR(tStateOn) : state == CONNECTING ? ZV_STR(tStateWait) : ZV_STR(tStateOff), 8, 19);
-  graphicsBoldSetter(g, 0, 0);
-  graphicsForeColorSetter(g, 0, 0x000000);
-  drawOwned(g, appendOwned(copyOf(ZV_STR(tServer)), serverText()), 8, 38);
-  drawOwned(g, append(appendOwned(copyOf(ZV_STR(tCount)), numberText(received)), ZV_STR(tCountUnit)), 8, 57);
-  SystemTime t;
-  GetLocalTime_(&t);
-  char clock[8];
-  twoDigits(clock, t.hour);
-  clock[2] = ':';
-  twoDigits(clock + 3, t.minute);
-  clock[5] = ':';
-  twoDigits(clock + 6, t.second);
-  drawOwned(g, appendOwned(copyOf(ZV_STR(tClock)), ZOVABuildString(clock, 8)), 230, 19);
-  if (logStream) {
-    graphicsForeColorSetter(g, 0, 0x1E4E8C);
-    drawText(g, ZV_STR(tKeeping), 230, 57);
-  }
-}
-
-/* The send button, drawn on its canvas. */
-static void sendPaint(ZvObject* c, ZvObject* g) {
-  const short* b = &FIELD(c, short, CONTROL_BOUNDS);
-  const int w = b[3] - b[1], h = b[2] - b[0];
-  graphicsForeColorSetter(g, 0, 0x2D6CC0);
-  RuntimeGraphicsFillRoundRect(g, 0, 0, w, h, 10, 10);
-  graphicsForeColorSetter(g, 0, 0x1A4A8A);
-  RuntimeGraphicsDrawRoundRect(g, 0, 0, w, h, 10, 10);
-  graphicsTextFontSetter(g, 0, ZV_STR(face));
-  graphicsTextSizeSetter(g, 0, 12);
-  graphicsBoldSetter(g, 0, 1);
-  graphicsForeColorSetter(g, 0, 0xFFFFFF);
-  const int tw = RuntimeGraphicsStringWidth(g, ZV_STR(tSend));
-  drawText(g, ZV_STR(tSend), (w - tw) / 2, h / 2 + 6);
-}
-
-static int sendMouseDown(ZvObject* c, int x, int y) {
   sendInput();
-  return 1;
 }
 
 /* The picture canvas: the image's picture item, the size of the canvas. */
@@ -660,27 +675,55 @@ static void logoPaint(ZvObject* c, ZvObject* g) {
   RuntimeGraphicsDrawPicture(g, logo, 0, 0, w, h, 0, 0, pictureWidthGetter(logo, 0), pictureHeightGetter(logo, 0));
 }
 
-/* The server chooser: a row per known server. */
-static void serverChoiceOpen(ZvObject* b) {
-  AddRow(b, ZV_STR(rowLocal));
-  AddRow(b, ZV_STR(rowLocalAlt));
+/* The server chooser: a row "host:port" per known server, the one in use
+ * selected.  A choice is used by the next connection. */
+static int fillingServers; /* rows the program selects are no choice */
+
+static int serverRow(ZvString* text) {
+  const int n = RuntimePopupCountGetter(serverChoice);
+  for (int row = 0; row < n; ++row) {
+    ZvString* s = RuntimePopupGetRow(serverChoice, row);
+    const int found = same(s, text);
+    RuntimeUnlockString(s);
+    if (found) return row;
+  }
+  return -1;
 }
 
-static void serverChoiceAction(ZvObject* b) {
-  const int row = MenuValueGet(b, BEVEL_MENU_VALUE);
-  ZvString* chosen = row == 1 ? ZV_STR(rowLocalAlt) : ZV_STR(rowLocal);
-  RuntimeUnlockString(host);
-  host = StringNthField(chosen, ZV_STR(colon), 1);
+static void addServerRow(ZvString* text) {
+  if (serverRow(text) < 0) RuntimePopupAddRow(serverChoice, text);
+}
+
+static void showServer(void) {
+  if (!serverChoice) return;
+  ZvString* text = serverText();
+  addServerRow(text);
+  fillingServers = 1;
+  RuntimePopupSelectionSetter(serverChoice, 0, serverRow(text));
+  fillingServers = 0;
+  RuntimeUnlockString(text);
+}
+
+static void serverChoiceChange(ZvObject* p) {
+  if (fillingServers) return;
+  ZvString* chosen = RuntimePopupGetString(p);
+  if (!chosen) return;
   ZvString* digits = StringNthField(chosen, ZV_STR(colon), 2);
-  port = 0;
-  for (int i = 0; digits && i < digits->length; ++i) port = port * 10 + digits->buffer[1 + i] - '0';
+  const int p2 = portNumber(digits);
   RuntimeUnlockString(digits);
-  logStatusOwned(appendOwned(copyOf(ZV_STR(tServerChosen)), serverText()));
-  refreshStatus();
+  if (p2) {
+    RuntimeUnlockString(host);
+    host = StringNthField(chosen, ZV_STR(colon), 1);
+    port = p2;
+    logStatusOwned(appendOwned(copyOf(ZV_STR(tServerChosen)), serverText()));
+    refreshStatus();
+  }
+  RuntimeUnlockString(chosen);
 }
 
 static void mainWindowClose(ZvObject* w) {
-  window = logArea = inputField = statusCanvas = sendButton = 0;
+  window = logArea = inputField = sendButton = phraseButton = serverChoice = 0;
+  stateText = serverLine = countText = clockText = keepText = 0;
 }
 
 /* ---- timers ------------------------------------------------------------------- */
@@ -693,7 +736,7 @@ static void clockAction(ZvObject* t) {
     idleSeconds = 0;
     SocketWrite(socket, ZV_STR(pingLine));
   }
-  refreshStatus();
+  refreshClock();
 }
 
 /* ---- menus ---------------------------------------------------------------------- */
@@ -765,53 +808,28 @@ static int menuServerSetup(ZvObject* app) {
 
 static int isOK(ZvObject* button) { return same(FIELD(button, ZvString*, CONTROL_NAME), ZV_STR(kOKButton)); }
 
-static void serverWindowPaint(ZvObject* w, ZvObject* g) {
-  graphicsTextFontSetter(g, 0, ZV_STR(face));
-  graphicsTextSizeSetter(g, 0, 12);
-  graphicsForeColorSetter(g, 0, 0x000000);
-  drawText(g, ZV_STR(tHost), 14, 35);
-  drawText(g, ZV_STR(tPort), 14, 75);
-}
-
-static void dialogButtonPaint(ZvObject* c, ZvObject* g) {
-  const short* b = &FIELD(c, short, CONTROL_BOUNDS);
-  const int w = b[3] - b[1], h = b[2] - b[0];
-  ZvString* caption = isOK(c) ? ZV_STR(tOK) : ZV_STR(tCancel);
-  graphicsForeColorSetter(g, 0, isOK(c) ? 0x2D6CC0 : 0xD4D0C8);
-  RuntimeGraphicsFillRoundRect(g, 0, 0, w, h, 10, 10);
-  graphicsForeColorSetter(g, 0, 0x505050);
-  RuntimeGraphicsDrawRoundRect(g, 0, 0, w, h, 10, 10);
-  graphicsTextFontSetter(g, 0, ZV_STR(face));
-  graphicsTextSizeSetter(g, 0, 12);
-  graphicsBoldSetter(g, 0, 1);
-  graphicsForeColorSetter(g, 0, isOK(c) ? 0xFFFFFF : 0x000000);
-  drawText(g, caption, (w - RuntimeGraphicsStringWidth(g, caption)) / 2, h / 2 + 6);
-}
-
 /* OK takes the host and the port (a port outside 1 to 65535 keeps the old
  * one); both buttons close the dialog. */
-static int dialogButtonMouseDown(ZvObject* c, int x, int y) {
+static void dialogButtonAction(ZvObject* c) {
   ZvObject* w = setupWindow;
-  if (!w) return 1;
+  if (!w) return;
   if (isOK(c)) {
     ZvObject* hostField = RuntimeControlFetch(w, ZV_STR(kHostField));
     ZvObject* portField = RuntimeControlFetch(w, ZV_STR(kPortField));
     ZvString* newHost = editTextGetter(hostField, 0);
     ZvString* digits = editTextGetter(portField, 0);
-    int p = 0;
-    for (int i = 0; digits && i < digits->length && p < 65536; ++i)
-      p = digits->buffer[1 + i] >= '0' && digits->buffer[1 + i] <= '9' ? p * 10 + digits->buffer[1 + i] - '0' : 65536;
+    const int p = portNumber(digits);
+    RuntimeUnlockString(digits);
     if (newHost) {
       RuntimeUnlockString(host);
       host = newHost;
     }
-    if (p > 0 && p < 65536) port = p;
-    RuntimeUnlockString(digits);
+    if (p) port = p;
     logStatusOwned(appendOwned(copyOf(ZV_STR(tServerSetup)), serverText()));
     refreshStatus();
+    showServer();
   }
   RuntimeCloseWindow(w);
-  return 1;
 }
 
 static int menuOpenURL(ZvObject* app) {
@@ -852,12 +870,18 @@ static void chooseMenu(ZvString* name) {
 static void type(ZvString* text) { editTextSetter(inputField, 0, text); }
 
 /* A click in the middle of a control's own window, as the mouse makes it. */
-static void click(ZvObject* control) {
+static long middle(ZvObject* control) {
   const short* b = &FIELD(control, short, CONTROL_BOUNDS);
-  const long at = ((long)((b[2] - b[0]) / 2) << 16) | (unsigned short)((b[3] - b[1]) / 2);
+  return ((long)((b[2] - b[0]) / 2) << 16) | (unsigned short)((b[3] - b[1]) / 2);
+}
+static void click(ZvObject* control) {
   Handle h = controlMacControlHandleGetter(control, 0);
-  PostMessageA_(h, WM_LBUTTONDOWN_, MK_LBUTTON_, at);
-  PostMessageA_(h, WM_LBUTTONUP_, 0, at);
+  PostMessageA_(h, WM_LBUTTONDOWN_, MK_LBUTTON_, middle(control));
+  PostMessageA_(h, WM_LBUTTONUP_, 0, middle(control));
+}
+/* The button down only: a control that opens a menu on the press. */
+static void press(ZvObject* control) {
+  PostMessageA_(controlMacControlHandleGetter(control, 0), WM_LBUTTONDOWN_, MK_LBUTTON_, middle(control));
 }
 
 static void pressControlKey(unsigned key) {
@@ -991,14 +1015,23 @@ static void scriptAction(ZvObject* t) {
       waitFor = received + 1;
       step = 3;
       break;
-    case 3: /* the messages, in many segments */
+    case 3: /* a set phrase from the plug-in's button: the press opens its
+             * menu, whose loop takes the keys that choose the first row */
+      if (received < waitFor) return;
+      press(phraseButton);
+      PostMessageA_(windowHWNDGetter(window, 0), WM_KEYDOWN_, VK_DOWN_, 0);
+      PostMessageA_(windowHWNDGetter(window, 0), WM_CHAR_, '\r', 0);
+      waitFor = received + 1;
+      step = 4;
+      break;
+    case 4: /* the messages, in many segments */
       if (received < waitFor) return;
       floodCommand();
       sendInput();
       waitFor = floodEnds + 1;
-      step = 4;
+      step = 5;
       break;
-    case 4:
+    case 5:
       if (floodEnds < waitFor) return;
       if (script == SCRIPT_BENCH) {
         type(ZV_STR(sDone));
@@ -1006,60 +1039,60 @@ static void scriptAction(ZvObject* t) {
         step = 100; /* stays connected, idle, until the server ends it */
         return;
       }
-      step = 5;
+      step = 6;
       delay = demo ? SETTLE_TICKS : 0;
       break;
-    case 5: /* disconnect and connect again */
+    case 6: /* disconnect and connect again */
       if (demo) saveScreen("1-connected");
       chooseMenu(ZV_STR(mDisconnect));
-      step = 6;
-      break;
-    case 6:
-      if (state != OFF) return;
       step = 7;
-      delay = demo ? SETTLE_TICKS : 0;
       break;
     case 7:
+      if (state != OFF) return;
+      step = 8;
+      delay = demo ? SETTLE_TICKS : 0;
+      break;
+    case 8:
       if (demo) saveScreen("2-disconnected");
       chooseMenu(ZV_STR(mConnect));
       waitFor = welcomes + 1;
-      step = 8;
+      step = 9;
       break;
-    case 8: /* the server ends the connection in the middle of a line */
+    case 9: /* the server ends the connection in the middle of a line */
       if (welcomes < waitFor) return;
       waitFor = closedByPeer + 1;
       type(ZV_STR(sCut));
       sendInput();
-      step = 9;
+      step = 10;
       break;
-    case 9: /* save the log, then the server set-up dialog */
+    case 10: /* save the log, then the server set-up dialog */
       if (closedByPeer < waitFor) return;
       chooseMenu(ZV_STR(mSaveLog));
       chooseMenu(ZV_STR(mServerSetup));
-      step = 10;
-      break;
-    case 10: /* from here on inside the dialog's modal loop */
-      if (!setupWindow) return;
       step = 11;
+      break;
+    case 11: /* from here on inside the dialog's modal loop */
+      if (!setupWindow) return;
+      step = 12;
       delay = demo ? SETTLE_TICKS : 0;
       break;
-    case 11: {
+    case 12: {
       if (demo) saveScreen("3-setup");
       click(RuntimeControlFetch(setupWindow, ZV_STR(kOKButton)));
-      step = 12;
+      step = 13;
       break;
     }
-    case 12:
+    case 13:
       if (setupWindow) return;
       if (demo) openFileMenu();
-      step = 13;
-      delay = demo ? SETTLE_TICKS : 0;
-      break;
-    case 13:
       step = 14;
       delay = demo ? SETTLE_TICKS : 0;
       break;
     case 14:
+      step = 15;
+      delay = demo ? SETTLE_TICKS : 0;
+      break;
+    case 15:
       /* The demo's display keeps its own keyboard state: it quits from the
        * menu; the test presses Ctrl+Q. */
       if (demo) {
@@ -1068,7 +1101,7 @@ static void scriptAction(ZvObject* t) {
       } else {
         pressControlKey('Q');
       }
-      step = 15;
+      step = 16;
       break;
     case 100:
       if (state == OFF) {
@@ -1092,11 +1125,15 @@ static zv_word const timerRef[] = {ZV_CLASS_REF(ZV_STR(nTimer))};
 static zv_word const bevelRef[] = {ZV_CLASS_REF(ZV_STR(nBevelButton))};
 static zv_word const menuItemRef[] = {ZV_CLASS_REF(ZV_STR(nMenuItem))};
 static zv_word const quitMenuItemRef[] = {ZV_CLASS_REF(ZV_STR(nQuitMenuItem))};
+static zv_word const pushButtonRef[] = {ZV_CLASS_REF(ZV_STR(nPushButton))};
+static zv_word const staticTextRef[] = {ZV_CLASS_REF(ZV_STR(nStaticText))};
+static zv_word const popupMenuRef[] = {ZV_CLASS_REF(ZV_STR(nPopupMenu))};
 
 enum {
   C_APPLICATION, C_WINDOW, C_EDITFIELD, C_CANVAS, C_SOCKET, C_TIMER, C_BEVEL, C_MENUITEM, C_QUITMENUITEM,
-  C_APP, C_MAINWINDOW, C_LOGAREA, C_INPUTFIELD, C_STATUS, C_SEND, C_LOGO, C_SERVERCHOICE, C_CHATSOCKET,
-  C_CLOCK, C_SCRIPT, C_SERVERWINDOW, C_SETUPFIELD, C_DIALOGBUTTON, C_SHOT, C_COUNT
+  C_PUSHBUTTON, C_STATICTEXT, C_POPUPMENU, C_APP, C_MAINWINDOW, C_LOGAREA, C_INPUTFIELD, C_SEND, C_LOGO,
+  C_SERVERCHOICE, C_PHRASES, C_CHATSOCKET, C_CLOCK, C_SCRIPT, C_SERVERWINDOW, C_SETUPFIELD, C_DIALOGBUTTON,
+  C_SHOT, C_COUNT
 };
 
 static zv_word const appClass[] = {
@@ -1118,20 +1155,20 @@ static zv_word const inputFieldClass[] = {
     ZV_CLASS(140, ZV_STR(nInputField), C_EDITFIELD), ZV_CONSTRUCTOR(inputFieldConstruct, 0), ZV_IS_INTERFACE(0),
     ZV_INTERFACES(0), ZV_METHODS(0), ZV_HANDLERS(1), ZV_HANDLER(ZV_STR(eKeyDown), inputKeyDown, 0),
     ZV_MENU_HANDLERS(0), ZV_VTABLE(0)};
-static zv_word const statusClass[] = {
-    ZV_CLASS(104, ZV_STR(nStatusCanvas), C_CANVAS), ZV_NO_CONSTRUCTOR, ZV_IS_INTERFACE(0), ZV_INTERFACES(0),
-    ZV_METHODS(0), ZV_HANDLERS(1), ZV_HANDLER(ZV_STR(ePaint), statusPaint, 0), ZV_MENU_HANDLERS(0), ZV_VTABLE(0)};
 static zv_word const sendClass[] = {
-    ZV_CLASS(104, ZV_STR(nSendButton), C_CANVAS), ZV_NO_CONSTRUCTOR, ZV_IS_INTERFACE(0), ZV_INTERFACES(0),
-    ZV_METHODS(0), ZV_HANDLERS(2), ZV_HANDLER(ZV_STR(ePaint), sendPaint, 0),
-    ZV_HANDLER(ZV_STR(eMouseDown), sendMouseDown, 0), ZV_MENU_HANDLERS(0), ZV_VTABLE(0)};
+    ZV_CLASS(120, ZV_STR(nSendButton), C_PUSHBUTTON), ZV_NO_CONSTRUCTOR, ZV_IS_INTERFACE(0), ZV_INTERFACES(0),
+    ZV_METHODS(0), ZV_HANDLERS(1), ZV_HANDLER(ZV_STR(eAction), sendAction, 0), ZV_MENU_HANDLERS(0), ZV_VTABLE(0)};
 static zv_word const logoClass[] = {
     ZV_CLASS(104, ZV_STR(nLogoCanvas), C_CANVAS), ZV_NO_CONSTRUCTOR, ZV_IS_INTERFACE(0), ZV_INTERFACES(0),
     ZV_METHODS(0), ZV_HANDLERS(1), ZV_HANDLER(ZV_STR(ePaint), logoPaint, 0), ZV_MENU_HANDLERS(0), ZV_VTABLE(0)};
 static zv_word const serverChoiceClass[] = {
-    ZV_CLASS(124, ZV_STR(nServerChoice), C_BEVEL), ZV_NO_CONSTRUCTOR, ZV_IS_INTERFACE(0), ZV_INTERFACES(0),
-    ZV_METHODS(0), ZV_HANDLERS(2), ZV_HANDLER(ZV_STR(eOpen), serverChoiceOpen, 0),
-    ZV_HANDLER(ZV_STR(eAction), serverChoiceAction, 0), ZV_MENU_HANDLERS(0), ZV_VTABLE(0)};
+    ZV_CLASS(124, ZV_STR(nServerChoice), C_POPUPMENU), ZV_NO_CONSTRUCTOR, ZV_IS_INTERFACE(0), ZV_INTERFACES(0),
+    ZV_METHODS(0), ZV_HANDLERS(1), ZV_HANDLER(ZV_STR(eChange), serverChoiceChange, 0), ZV_MENU_HANDLERS(0),
+    ZV_VTABLE(0)};
+static zv_word const phrasesClass[] = {
+    ZV_CLASS(124, ZV_STR(nPhraseButton), C_BEVEL), ZV_NO_CONSTRUCTOR, ZV_IS_INTERFACE(0), ZV_INTERFACES(0),
+    ZV_METHODS(0), ZV_HANDLERS(2), ZV_HANDLER(ZV_STR(eOpen), phrasesOpen, 0),
+    ZV_HANDLER(ZV_STR(eAction), phrasesAction, 0), ZV_MENU_HANDLERS(0), ZV_VTABLE(0)};
 static zv_word const chatSocketClass[] = {
     ZV_CLASS(36, ZV_STR(nChatSocket), C_SOCKET), ZV_NO_CONSTRUCTOR, ZV_IS_INTERFACE(0), ZV_INTERFACES(0),
     ZV_METHODS(0), ZV_HANDLERS(3), ZV_HANDLER(ZV_STR(eConnected), socketConnected, 0),
@@ -1139,15 +1176,14 @@ static zv_word const chatSocketClass[] = {
     ZV_MENU_HANDLERS(0), ZV_VTABLE(0)};
 static zv_word const serverWindowClass[] = {
     ZV_CLASS(120, ZV_STR(nServerWindow), C_WINDOW), ZV_NO_CONSTRUCTOR, ZV_IS_INTERFACE(0), ZV_INTERFACES(0),
-    ZV_METHODS(0), ZV_HANDLERS(1), ZV_HANDLER(ZV_STR(ePaint), serverWindowPaint, 0), ZV_MENU_HANDLERS(0),
-    ZV_VTABLE(0)};
+    ZV_METHODS(0), ZV_HANDLERS(0), ZV_MENU_HANDLERS(0), ZV_VTABLE(0)};
 static zv_word const setupFieldClass[] = {
     ZV_CLASS(140, ZV_STR(nSetupField), C_EDITFIELD), ZV_CONSTRUCTOR(inputFieldConstruct, 0), ZV_IS_INTERFACE(0),
     ZV_INTERFACES(0), ZV_METHODS(0), ZV_HANDLERS(0), ZV_MENU_HANDLERS(0), ZV_VTABLE(0)};
 static zv_word const dialogButtonClass[] = {
-    ZV_CLASS(104, ZV_STR(nDialogButton), C_CANVAS), ZV_NO_CONSTRUCTOR, ZV_IS_INTERFACE(0), ZV_INTERFACES(0),
-    ZV_METHODS(0), ZV_HANDLERS(2), ZV_HANDLER(ZV_STR(ePaint), dialogButtonPaint, 0),
-    ZV_HANDLER(ZV_STR(eMouseDown), dialogButtonMouseDown, 0), ZV_MENU_HANDLERS(0), ZV_VTABLE(0)};
+    ZV_CLASS(120, ZV_STR(nDialogButton), C_PUSHBUTTON), ZV_NO_CONSTRUCTOR, ZV_IS_INTERFACE(0), ZV_INTERFACES(0),
+    ZV_METHODS(0), ZV_HANDLERS(1), ZV_HANDLER(ZV_STR(eAction), dialogButtonAction, 0), ZV_MENU_HANDLERS(0),
+    ZV_VTABLE(0)};
 static zv_word const shotClass[] = {
     ZV_CLASS(52, ZV_STR(nShotTimer), C_TIMER), ZV_NO_CONSTRUCTOR, ZV_IS_INTERFACE(0), ZV_INTERFACES(0),
     ZV_METHODS(0), ZV_HANDLERS(1), ZV_HANDLER(ZV_STR(eAction), shotAction, 0), ZV_MENU_HANDLERS(0), ZV_VTABLE(0)};
@@ -1175,9 +1211,10 @@ enum { ITEM_SETTINGS = 1, ITEM_MENU_BAR = 2, ITEM_SOUND = 3, ITEM_LOGO = 4 };
 
 zv_word const ZvClassList[] = {
     ZV_W(C_COUNT), ZV_W(applicationRef), ZV_W(windowRef), ZV_W(editFieldRef), ZV_W(canvasRef), ZV_W(socketRef),
-    ZV_W(timerRef), ZV_W(bevelRef), ZV_W(menuItemRef), ZV_W(quitMenuItemRef), ZV_W(appClass),
-    ZV_W(mainWindowClass), ZV_W(logAreaClass), ZV_W(inputFieldClass), ZV_W(statusClass), ZV_W(sendClass),
-    ZV_W(logoClass), ZV_W(serverChoiceClass), ZV_W(chatSocketClass), ZV_W(clockClass), ZV_W(scriptClass),
+    ZV_W(timerRef), ZV_W(bevelRef), ZV_W(menuItemRef), ZV_W(quitMenuItemRef), ZV_W(pushButtonRef),
+    ZV_W(staticTextRef), ZV_W(popupMenuRef), ZV_W(appClass), ZV_W(mainWindowClass), ZV_W(logAreaClass),
+    ZV_W(inputFieldClass), ZV_W(sendClass), ZV_W(logoClass), ZV_W(serverChoiceClass), ZV_W(phrasesClass),
+    ZV_W(chatSocketClass), ZV_W(clockClass), ZV_W(scriptClass),
     ZV_W(serverWindowClass), ZV_W(setupFieldClass), ZV_W(dialogButtonClass), ZV_W(shotClass),
     ZV_W(4), ZV_W(&settings), ZV_W(MenuBar), ZV_W(ChimeSound), ZV_W(LogoPicture)};
 
@@ -1229,8 +1266,19 @@ void ZvMain(void) {
   }
   logArea = RuntimeControlFetch(window, ZV_STR(kLogArea));
   inputField = RuntimeControlFetch(window, ZV_STR(kInputField));
-  statusCanvas = RuntimeControlFetch(window, ZV_STR(kStatus));
   sendButton = RuntimeControlFetch(window, ZV_STR(kSendButton));
+  phraseButton = RuntimeControlFetch(window, ZV_STR(kPhraseButton));
+  stateText = RuntimeControlFetch(window, ZV_STR(kStateText));
+  serverLine = RuntimeControlFetch(window, ZV_STR(kServerText));
+  countText = RuntimeControlFetch(window, ZV_STR(kCountText));
+  clockText = RuntimeControlFetch(window, ZV_STR(kClockText));
+  keepText = RuntimeControlFetch(window, ZV_STR(kKeepText));
+  serverChoice = RuntimeControlFetch(window, ZV_STR(kServerChoice));
+  showServer();
+  addServerRow(ZV_STR(rowLocal));
+  addServerRow(ZV_STR(rowLocalAlt));
+  refreshStatus();
+  refreshClock();
   ZvString* title = appendOwned(copyOf(ZV_STR(tTitle)), serverText());
   windowTitleSetter(window, 0, title);
   RuntimeUnlockString(title);
