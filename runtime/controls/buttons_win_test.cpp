@@ -11,7 +11,7 @@
 #include "controls/buttonpane_win.h"
 #include "controls/buttons.h"
 #include "controls/controlclasses.h"
-#include "controls/fonts.h"
+#include "graphics/fonts.h"
 #include "graphics/graphicsclasses.h"
 #include "objects/builtins.h"
 #include "objects/classes.h"

@@ -1,6 +1,6 @@
 #include "controls/controlfont.h"
 
-#include "controls/fonts.h"
+#include "graphics/fonts.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "base/callimage.h"
 #include "controls/controlclasses.h"
 #include "controls/editpassword.h"
-#include "controls/fonts.h"
+#include "graphics/fonts.h"
 #include "objects/eventtrace.h"
 #include "objects/hooks.h"
 #include "ui/menubar.h"

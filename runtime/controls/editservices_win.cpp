@@ -16,7 +16,7 @@
 #include "controls/editstyle.h"
 #include "controls/styledruns_win.h"
 #include "controls/windowproperties.h"
-#include "controls/fonts.h"
+#include "graphics/fonts.h"
 #include "files/fileobject.h"
 #include "files/folderitem.h"
 
@@ -485,7 +485,7 @@ namespace zv {
 namespace {
 
 struct RunCollector : CharFormatSink {
-  void apply(int32_t start, int32_t end, const CharFormat& f) override { runs.push_back({start, end, f}); }
+  void apply(int32_t start, int32_t end, const CharFormat& f) override { runs.push_back({start, end, f, {}}); }
   std::vector<StyledRun> runs;
 };
 

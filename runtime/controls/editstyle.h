@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <string>
 
-#include "controls/fonts.h"
+#include "graphics/fonts.h"
 
 namespace zv {
 

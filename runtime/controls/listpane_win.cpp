@@ -6,7 +6,7 @@
 
 #include "clipboard/dragitem.h"
 #include "controls/controlclasses.h"
-#include "controls/fonts.h"
+#include "graphics/fonts.h"
 #include "ui/dragdrop.h"
 #include "ui/dragdrop_win.h"
 #include "ui/runtimeview.h"

@@ -34,7 +34,7 @@ RECT rect(const PortRect& r) { return {r.left, r.top, r.right, r.bottom}; }
 GdiSurface::~GdiSurface() {
   // Subclasses have given their contexts back (and deselected) by now.
   if (pen_) DeleteObject(pen_);
-  if (font_) DeleteObject(font_);
+  releaseFont(font_);
 }
 
 void GdiSurface::restoreSelection(HDC dc) {
@@ -162,21 +162,25 @@ void GdiSurface::polygon(const Point32* points, int32_t count, int32_t penWidth,
 void GdiSurface::selectFont(const FontDescription& font) {
   Scope s(this);
   HFONT made = nullptr;
-  // The plain system font is the stock one; anything else is made.
-  if (!font.face.empty() || font.size > 0 || font.style) {
-    int32_t height = 0;
-    if (font.size > 0) height = -MulDiv(font.size, s.dc ? GetDeviceCaps(s.dc, LOGPIXELSY) : 96, 72);
-    made = CreateFontA(height, 0, 0, 0, font.style & kStyleBold ? FW_BOLD : FW_NORMAL, font.style & kStyleItalic,
-                       font.style & kStyleUnderline, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                       DEFAULT_QUALITY, DEFAULT_PITCH, font.face.empty() ? "MS Shell Dlg" : font.face.c_str());
+  // The plain system font is the stock one; anything else is the shared
+  // font of its description, the same that controls use: the classic face
+  // names mapped, the size in the port's units, the script's character set.
+  if (!font.face.empty() || font.size > 0 || font.bold || font.italic || font.underline) {
+    if (font.face.empty()) {
+      FontDescription plain = font;
+      plain.face = "MS Shell Dlg";
+      made = HFONT(acquireFont(plain));
+    } else {
+      made = HFONT(acquireFont(font));
+    }
   }
   HFONT old = font_;
   font_ = made;
   if (s.dc) useFont(s.dc);
   else if (selectedIn_ && old && GetCurrentObject(selectedIn_, OBJ_FONT) == old)
     SelectObject(selectedIn_, originalFont_);
-  // Deselected by the selection above before it is deleted.
-  if (old) DeleteObject(old);
+  // Deselected by the selection above before it may be deleted.
+  releaseFont(old);
 }
 
 FontMetrics GdiSurface::fontMetrics() {

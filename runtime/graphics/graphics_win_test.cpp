@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "graphics/fonts.h"
 #include "graphics/gdisurface_win.h"
 #include "graphics/graphics.h"
 #include "graphics/graphicsclasses.h"
@@ -182,6 +183,39 @@ TEST_F(MemoryBitmap, IconsAreThirtyTwoSquare) {
       EXPECT_TRUE(x >= 10 && x < 42 && y >= 12 && y < 44) << x << "," << y;
     }
   }
+}
+
+// Text is drawn in the shared font that a control of the same description
+// uses: the classic face mapped, the size in pixels, the script's character
+// set; the font goes back to the shared list when the port goes.
+TEST_F(MemoryBitmap, TextUsesTheSharedFontOfItsDescription) {
+  const int32_t fontsBefore = sharedFontCount();
+  STRING face = stringFromText("Osaka");
+  STRING text = stringFromText("H");
+  graphicsTextFontSetter(g, 0, face);
+  graphicsTextSizeSetter(g, 0, 12);
+  graphicsBoldSetter(g, 0, 1);
+  RuntimeGraphicsDrawString(g, text, 1, 30, 0);
+  HGDIOBJ used = GetCurrentObject(dc, OBJ_FONT);
+  LOGFONTA f{};
+  ASSERT_EQ(GetObjectA(used, sizeof f, &f), int(sizeof f));
+  EXPECT_EQ(f.lfHeight, -12);
+  EXPECT_STREQ(f.lfFaceName, "MS UI Gothic");
+  EXPECT_EQ(f.lfWeight, 700);
+  EXPECT_EQ(f.lfCharSet, charsetForScript(fontScript()));
+  FontDescription same;
+  same.face = "Osaka";
+  same.size = 12;
+  same.bold = true;
+  void* shared = acquireFont(same);
+  EXPECT_EQ(shared, used);
+  releaseFont(shared);
+  EXPECT_EQ(sharedFontCount(), fontsBefore + 1);
+  unlockObject(&g->header);
+  g = nullptr;
+  EXPECT_EQ(sharedFontCount(), fontsBefore);
+  stringUnlock(text);
+  stringUnlock(face);
 }
 
 TEST_F(MemoryBitmap, NoGdiObjectOutlivesTenThousandCallsOfEveryKind) {

@@ -1,5 +1,8 @@
 #include "graphics/port.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -75,7 +78,13 @@ void Port::setStyle(int32_t bit, bool on) {
 
 DrawingSurface* Port::textSurface() {
   if (surface_ && !fontCurrent_) {
-    surface_->selectFont({face_, textSize_, style_});
+    FontDescription font;
+    font.face = face_;
+    font.size = int16_t(std::clamp<int32_t>(textSize_, INT16_MIN, INT16_MAX));
+    font.bold = style_ & kStyleBold;
+    font.italic = style_ & kStyleItalic;
+    font.underline = style_ & kStyleUnderline;
+    surface_->selectFont(font);
     fontCurrent_ = true;
   }
   return surface_.get();

@@ -38,7 +38,8 @@ class RecordingSurface : public DrawingSurface {
     add(s);
   }
   void selectFont(const FontDescription& f) override {
-    add("font '" + f.face + "' " + std::to_string(f.size) + " " + std::to_string(f.style));
+    const int32_t style = (f.bold ? kStyleBold : 0) | (f.italic ? kStyleItalic : 0) | (f.underline ? kStyleUnderline : 0);
+    add("font '" + f.face + "' " + std::to_string(f.size) + " " + std::to_string(style));
   }
   FontMetrics fontMetrics() override { return {16, 12}; }
   int32_t textWidth(const char*, int32_t n) override { return 7 * n; }

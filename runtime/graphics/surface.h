@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "graphics/fonts.h"
+
 namespace zv {
 
 struct Point32 {
@@ -27,12 +29,6 @@ constexpr int32_t kStyleBold = 0x01;
 constexpr int32_t kStyleItalic = 0x02;
 constexpr int32_t kStyleUnderline = 0x04;
 
-struct FontDescription {
-  std::string face;
-  int32_t size;  // points; 0 for the system's size
-  int32_t style;
-  bool operator==(const FontDescription&) const = default;
-};
 
 struct FontMetrics {
   int32_t height, ascent;

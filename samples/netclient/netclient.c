@@ -629,12 +629,12 @@ static void logAreaConstruct(ZvObject* e, void* cls) {
   FIELD(e, unsigned char, EDIT_STYLED) = 1;
   FIELD(e, unsigned char, EDIT_SCROLL_BAR) = 1;
   FIELD(e, int, EDIT_LIMIT_TEXT) = 0x7FFFFFFF;
-  FIELD(e, short, EDIT_TEXT_SIZE) = 12;
+  FIELD(e, short, EDIT_TEXT_SIZE) = 13;
   FIELD(e, ZvString*, EDIT_TEXT_FONT) = copyOf(ZV_STR(face));
 }
 
 static void inputFieldConstruct(ZvObject* e, void* cls) {
-  FIELD(e, short, EDIT_TEXT_SIZE) = 12;
+  FIELD(e, short, EDIT_TEXT_SIZE) = 14;
   FIELD(e, ZvString*, EDIT_TEXT_FONT) = copyOf(ZV_STR(face));
 }
 

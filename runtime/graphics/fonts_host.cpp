@@ -1,4 +1,4 @@
-#include "controls/fonts.h"
+#include "graphics/fonts.h"
 
 namespace zv {
 

@@ -1,8 +1,9 @@
-// Font descriptions and the native fonts shared between text controls.
+// Font descriptions and the native fonts shared between text controls and
+// drawing ports.
 //
-// Controls describe their font by face, size and style; the classic face
-// names that images carry are mapped to fonts this system has.  Native
-// fonts are expensive and few controls differ, so one native font serves
+// Both describe their font by face, size and style; the classic face names
+// that images carry are mapped to fonts this system has.  Native fonts are
+// expensive and few descriptions differ, so one native font serves
 // every description that matches it: acquiring adds a reference, the last
 // release deletes the font.
 //

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "controls/fonts.h"
+#include "graphics/fonts.h"
 
 namespace zv {
 
