@@ -68,6 +68,7 @@ ZvObject* RuntimeControlFetch(ZvObject* w, ZvString* name);
 void RuntimeShowModal(ZvObject* w);
 void RuntimeCloseWindow(ZvObject* w);
 void RuntimeControlRefresh(ZvObject* c);
+void RuntimeSetFocus(ZvObject* c);
 ZvObject* RuntimeMenuReference(ZvString* name);
 void RuntimeEnableMenu(ZvObject* item);
 void RuntimeShowURL(ZvString* url);
@@ -493,8 +494,15 @@ static void refreshStatus(void) {
 
 /* ---- the connection ------------------------------------------------------------ */
 
+static void showTitle(void) {
+  ZvString* title = appendOwned(copyOf(ZV_STR(tTitle)), serverText());
+  windowTitleSetter(window, 0, title);
+  RuntimeUnlockString(title);
+}
+
 static void connect(void) {
   if (state != OFF) return;
+  showTitle();
   ZvString* address = FIELD(socket, ZvString*, SOCKET_ADDRESS * 4);
   RuntimeUnlockString(address);
   FIELD(socket, ZvString*, SOCKET_ADDRESS * 4) = copyOf(host);
@@ -676,7 +684,7 @@ static void logoPaint(ZvObject* c, ZvObject* g) {
 }
 
 /* The server chooser: a row "host:port" per known server, the one in use
- * selected.  A choice is used by the next connection. */
+ * selected.  Choosing another while connected moves the connection there. */
 static int fillingServers; /* rows the program selects are no choice */
 
 static int serverRow(ZvString* text) {
@@ -716,6 +724,10 @@ static void serverChoiceChange(ZvObject* p) {
     host = StringNthField(chosen, ZV_STR(colon), 1);
     port = p2;
     logStatusOwned(appendOwned(copyOf(ZV_STR(tServerChosen)), serverText()));
+    if (state != OFF) {
+      disconnect(ZV_STR(tDisconnected));
+      connect();
+    }
     refreshStatus();
   }
   RuntimeUnlockString(chosen);
@@ -1279,9 +1291,8 @@ void ZvMain(void) {
   addServerRow(ZV_STR(rowLocalAlt));
   refreshStatus();
   refreshClock();
-  ZvString* title = appendOwned(copyOf(ZV_STR(tTitle)), serverText());
-  windowTitleSetter(window, 0, title);
-  RuntimeUnlockString(title);
+  RuntimeSetFocus(inputField);
+  showTitle();
   logStatus(ZV_STR(tWelcome));
   clockTimer = RuntimeNewObject(C_CLOCK);
   timerPeriodSetter(clockTimer, 0, 1000);
