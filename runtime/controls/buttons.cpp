@@ -112,8 +112,12 @@ ReceiverList* partList(ButtonActionPart* p) {
 
 }  // namespace
 
+// The window lets go of its controls before it closes their panes, so the
+// pane keeps its control alive until then.
 ButtonOuterPane::ButtonOuterPane(SubPane* parent, ControlObject* c, ButtonKind k)
-    : SubPane(parent, c->tabPanelIndex, c->bounds), control(c), kind(k) {}
+    : SubPane(parent, c->tabPanelIndex, c->bounds), control(c), kind(k) {
+  lockObject(&c->header);
+}
 
 ButtonFace* ButtonOuterPane::face() const { return dynamic_cast<ButtonFace*>(inner()); }
 
@@ -141,10 +145,11 @@ void ButtonOuterPane::close() {
   ControlObject* c = control;
   SubPane::close();
   control = nullptr;
-  if (c && c->pane == this) {
-    c->pane = nullptr;
-    release();
-  }
+  if (!c) return;
+  const bool held = c->pane == this;
+  if (held) c->pane = nullptr;
+  unlockObject(&c->header);  // may be the control's last reference
+  if (held) release();       // may be the pane's last reference
 }
 
 bool buttonKindOf(const Object* o, ButtonKind& kind) {

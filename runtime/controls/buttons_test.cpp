@@ -15,6 +15,7 @@
 #include "objects/objectclasses.h"
 #include "ui/runtimeview.h"
 #include "ui/uiclasses.h"
+#include "values/collection.h"
 #include "values/valueclasses.h"
 
 namespace zv {
@@ -65,8 +66,10 @@ class Buttons : public ::testing::Test {
   }
   void TearDown() override {
     setFocus(nullptr);
-    w->view = view;
-    view->close();  // lets go of the view
+    if (view) {
+      w->view = view;
+      view->close();  // lets go of the view
+    }
     for (ControlObject* c : controls) unlockObject(&c->header);
     unlockObject(&w->header);
   }
@@ -106,6 +109,24 @@ class Buttons : public ::testing::Test {
   RuntimeViewWindow* view = nullptr;
   std::vector<ControlObject*> controls;
 };
+
+// The window lets go of its controls before it closes their panes: a
+// button that nothing else holds lives until its pane has let go of it.
+TEST_F(Buttons, AButtonHeldOnlyByItsWindowOutlivesThePanesClosing) {
+  w->controls = reinterpret_cast<CollectionObject*>(createObject(builtinClass("Collection")));
+  ControlObject* made[] = {&add<PushButtonObject>("PushButton", ButtonKind::kPush, "ok", {10, 10, 30, 100})->control,
+                           &add<CheckBoxObject>("CheckBox", ButtonKind::kCheck, "check", {40, 10, 60, 100})->control};
+  for (ControlObject* c : made) {
+    collectionAdd(w->controls, &c->header, c->name);
+    unlockObject(&c->header);
+  }
+  controls.clear();
+  const int32_t live = liveObjectCount();
+  w->view = view;
+  view->close();
+  view = nullptr;
+  EXPECT_EQ(liveObjectCount(), live - 2);
+}
 
 TEST_F(Buttons, RadioButtonsInTwoGroupBoxesFormTwoGroupsAndThoseOutsideOne) {
   add<GroupBoxObject>("GroupBox", ButtonKind::kGroup, "Left", {10, 10, 110, 200});
