@@ -123,6 +123,18 @@ class EditFields : public ::testing::Test {
 
 // A window descriptor sets a field's properties before its pane is made;
 // the pane then shows what they say.
+// A window that becomes active gives the focus to its first field.
+TEST_F(EditFields, AWindowShownAgainFocusesItsFirstField) {
+  EditFieldObject* f = make({10, 10, 40, 200});
+  make({50, 10, 80, 200});
+  HWND h = HWND(view->native);
+  ShowWindow(h, SW_HIDE);
+  ShowWindow(h, SW_SHOW);
+  SetActiveWindow(h);
+  EXPECT_EQ(focusPane(), f->control.pane);
+  EXPECT_EQ(GetFocus(), hwnd(f));
+}
+
 TEST_F(EditFields, DescriptorPropertiesAreStoredAndTheNewPaneFollowsThem) {
   installEditFieldProperties();
   auto* f = reinterpret_cast<EditFieldObject*>(createObject(fieldClass));
