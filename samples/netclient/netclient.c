@@ -983,19 +983,35 @@ static void floodCommand(void) {
 enum { SETTLE_TICKS = 15 };
 static int delay;
 
-/* The File menu, open until the shot timer has taken its picture: a timer
- * of its own, since this one is busy in the menu's loop. */
+/* The keys that choose the first row of an open menu: its loop takes
+ * them from the queue. */
+static void chooseFirstRow(void) {
+  PostMessageA_(windowHWNDGetter(window, 0), WM_KEYDOWN_, VK_DOWN_, 0);
+  PostMessageA_(windowHWNDGetter(window, 0), WM_CHAR_, '\r', 0);
+}
+
+/* A menu stays open until the shot timer has taken its picture (a timer
+ * of its own, since this one is busy in the menu's loop); then the menu
+ * ends, or its first row is chosen. */
 static ZvObject* shotTimer;
+static const char* shotName;
+static int shotChooses;
 static void shotAction(ZvObject* t) {
-  saveScreen("4-menu");
-  EndMenu_();
+  saveScreen(shotName);
+  if (shotChooses) chooseFirstRow();
+  else EndMenu_();
+}
+static void shootMenu(const char* name, int chooses) {
+  shotName = name;
+  shotChooses = chooses;
+  timerPeriodSetter(shotTimer, 0, 400);
+  timerModeSetter(shotTimer, 0, 1);
 }
 static void openFileMenu(void) {
   Handle h = windowHWNDGetter(window, 0);
   Rect r;
   if (!GetMenuItemRect_(h, GetMenu_(h), 0, &r)) return;
-  timerPeriodSetter(shotTimer, 0, 400);
-  timerModeSetter(shotTimer, 0, 1);
+  shootMenu("5-menu", 0);
   TrackPopupMenu_(GetSubMenu_(GetMenu_(h), 0), TPM_RETURNCMD_, r.left, r.bottom, 0, h, 0);
 }
 
@@ -1028,11 +1044,12 @@ static void scriptAction(ZvObject* t) {
       step = 3;
       break;
     case 3: /* a set phrase from the plug-in's button: the press opens its
-             * menu, whose loop takes the keys that choose the first row */
+             * menu, whose loop takes the keys that choose the first row; the
+             * demo takes a picture of the open menu first */
       if (received < waitFor) return;
+      if (demo) shootMenu("1-phrases", 1);
       press(phraseButton);
-      PostMessageA_(windowHWNDGetter(window, 0), WM_KEYDOWN_, VK_DOWN_, 0);
-      PostMessageA_(windowHWNDGetter(window, 0), WM_CHAR_, '\r', 0);
+      if (!demo) chooseFirstRow();
       waitFor = received + 1;
       step = 4;
       break;
@@ -1055,7 +1072,7 @@ static void scriptAction(ZvObject* t) {
       delay = demo ? SETTLE_TICKS : 0;
       break;
     case 6: /* disconnect and connect again */
-      if (demo) saveScreen("1-connected");
+      if (demo) saveScreen("2-connected");
       chooseMenu(ZV_STR(mDisconnect));
       step = 7;
       break;
@@ -1065,7 +1082,7 @@ static void scriptAction(ZvObject* t) {
       delay = demo ? SETTLE_TICKS : 0;
       break;
     case 8:
-      if (demo) saveScreen("2-disconnected");
+      if (demo) saveScreen("3-disconnected");
       chooseMenu(ZV_STR(mConnect));
       waitFor = welcomes + 1;
       step = 9;
@@ -1089,7 +1106,7 @@ static void scriptAction(ZvObject* t) {
       delay = demo ? SETTLE_TICKS : 0;
       break;
     case 12: {
-      if (demo) saveScreen("3-setup");
+      if (demo) saveScreen("4-setup");
       click(RuntimeControlFetch(setupWindow, ZV_STR(kOKButton)));
       step = 13;
       break;
@@ -1108,7 +1125,7 @@ static void scriptAction(ZvObject* t) {
       /* The demo's display keeps its own keyboard state: it quits from the
        * menu; the test presses Ctrl+Q. */
       if (demo) {
-        saveScreen("5-end");
+        saveScreen("6-end");
         chooseMenu(ZV_STR(mQuit));
       } else {
         pressControlKey('Q');
