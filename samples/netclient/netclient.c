@@ -16,7 +16,8 @@
  * server: "HELLO<tab>nick", "SAY<tab>text", "CMD<tab>command" (what the user
  * types after a "/"), "PING".
  *
- * Command line: [HOST[:PORT]] [--log=FILE] [--script=e2e|demo|bench]
+ * Command line: [HOST[:PORT] ...] [--log=FILE] [--script=e2e|demo|bench]
+ * The first server is used; the others are offered by the server chooser.
  * A script drives the client's own window through the system's messages,
  * the way a user would: the end-to-end test, the demo and the benchmark
  * use it.
@@ -282,6 +283,11 @@ static ZvObject* logStream; /* the log file, while it is kept */
 static ZvString* pending;   /* received bytes after the last complete line */
 static ZvString* host;      /* the server */
 static int port = 3230;
+/* The other servers named on the command line, rows of the server chooser. */
+enum { MAX_OTHERS = 8 };
+static ZvString* others[MAX_OTHERS];
+static int otherCount;
+static int serversGiven;
 static const char* logFileArgument;
 static int logFileArgumentLength;
 
@@ -867,6 +873,7 @@ ZV_LITERAL(sSecond, "表示・予定・ソフト：どれも読めますか？")
 ZV_LITERAL(sFloodCommand, "/flood ");
 ZV_LITERAL(sCut, "/cut");
 ZV_LITERAL(sDone, "/done");
+ZV_LITERAL(sMoved, "別のサーバーに移りました。");
 
 static unsigned menuCommand(ZvString* name) {
   ZvObject* item = RuntimeMenuReference(name);
@@ -1117,9 +1124,30 @@ static void scriptAction(ZvObject* t) {
       step = 14;
       delay = demo ? SETTLE_TICKS : 0;
       break;
-    case 14:
+    case 14: /* the test, given a second server: connect, and move there */
       step = 15;
       delay = demo ? SETTLE_TICKS : 0;
+      if (demo || !otherCount) break;
+      chooseMenu(ZV_STR(mConnect));
+      waitFor = welcomes + 1;
+      step = 20;
+      break;
+    case 20: /* connected: the next row of the server chooser, by its key */
+      if (welcomes < waitFor) return;
+      PostMessageA_(controlMacControlHandleGetter(serverChoice, 0), WM_KEYDOWN_, VK_DOWN_, 0);
+      waitFor = welcomes + 1;
+      step = 21;
+      break;
+    case 21: /* greeted by the second server: a line for it */
+      if (welcomes < waitFor) return;
+      type(ZV_STR(sMoved));
+      sendInput();
+      waitFor = received + 1;
+      step = 22;
+      break;
+    case 22:
+      if (received < waitFor) return;
+      step = 15;
       break;
     case 15:
       /* The demo's display keeps its own keyboard state: it quits from the
@@ -1267,12 +1295,20 @@ static void readCommandLine(void) {
       int colon = -1;
       for (int i = 0; i < n; ++i)
         if (word[i] == ':') colon = i;
-      RuntimeUnlockString(host);
-      host = ZOVABuildString(word, colon >= 0 ? colon : n);
-      if (colon >= 0) {
-        int p = 0;
-        for (int i = colon + 1; i < n && word[i] >= '0' && word[i] <= '9'; ++i) p = p * 10 + word[i] - '0';
-        if (p > 0 && p < 65536) port = p;
+      ZvString* name = ZOVABuildString(word, colon >= 0 ? colon : n);
+      ZvString* digits = colon >= 0 ? ZOVABuildString(word + colon + 1, n - colon - 1) : 0;
+      const int p = colon >= 0 ? portNumber(digits) : 3230;
+      RuntimeUnlockString(digits);
+      if (!p) {
+        RuntimeUnlockString(name);
+      } else if (!serversGiven++) {
+        RuntimeUnlockString(host);
+        host = name;
+        port = p;
+      } else if (otherCount < MAX_OTHERS) {
+        others[otherCount++] = appendOwned(append(name, ZV_STR(colon)), numberText(p));
+      } else {
+        RuntimeUnlockString(name);
       }
     }
   }
@@ -1304,6 +1340,7 @@ void ZvMain(void) {
   keepText = RuntimeControlFetch(window, ZV_STR(kKeepText));
   serverChoice = RuntimeControlFetch(window, ZV_STR(kServerChoice));
   showServer();
+  for (int i = 0; i < otherCount; ++i) addServerRow(others[i]);
   addServerRow(ZV_STR(rowLocal));
   addServerRow(ZV_STR(rowLocalAlt));
   refreshStatus();
@@ -1331,5 +1368,6 @@ void ZvMain(void) {
   RuntimeUnlockObject(logo);
   RuntimeUnlockString(pending);
   RuntimeUnlockString(host);
+  for (int i = 0; i < otherCount; ++i) RuntimeUnlockString(others[i]);
   if (script != SCRIPT_NONE) sayLine("netclient: ended");
 }
