@@ -86,8 +86,11 @@ def main():
     if not os.path.exists(CLIENT):
         print("netclient bench: build the client first (./x build)")
         return
+    # The best of a few runs each: one run of 1,000 messages lasts about a
+    # second under Wine, and a single one is at the mercy of the machine.
     small, share = run(1000, idle=True)
-    large, _ = run(10000)
+    small = min([small] + [run(1000)[0] for _ in range(2)])
+    large = min(run(10000)[0] for _ in range(2))
     print(f"netclient, 10,000 messages against 1,000 through DataAvailable, ReadAll, NthField, the log area "
           f"and the log file: {large / small:.2f} (goal <= 11)")
     if share is None:

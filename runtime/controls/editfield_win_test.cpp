@@ -19,6 +19,7 @@
 #include "graphics/styledtextprinter.h"
 #include "objects/builtins.h"
 #include "objects/objectclasses.h"
+#include "ui/controlservices.h"
 #include "ui/menubar.h"
 #include "ui/menudescription.h"
 #include "ui/testwindow.h"
@@ -38,9 +39,11 @@ namespace {
 
 std::vector<std::string> heard;
 EditFieldObject* resetOnChange;
+EditFieldObject* hideOnChange;  // its TextChange handler hides it
 
 extern "C" uint32_t editTextChangeHandler(Object* o) {
   heard.push_back("TextChange");
+  if (hideOnChange == reinterpret_cast<EditFieldObject*>(o)) ControlVisibleSetter(&hideOnChange->control, 0, 0);
   if (resetOnChange == reinterpret_cast<EditFieldObject*>(o)) {
     STRING again = stringFromText("again");
     editTextSetter(resetOnChange, 0, again);
@@ -77,6 +80,7 @@ class EditFields : public ::testing::Test {
     installWin32Windows();
     heard.clear();
     resetOnChange = nullptr;
+    hideOnChange = nullptr;
     fieldClass = test::makeClass("EditField1", builtinClass("EditField"), 140);
     addEventHandler(fieldClass, stringFromText("TextChange"), 0, reinterpret_cast<void*>(editTextChangeHandler));
     addEventHandler(fieldClass, stringFromText("SelChange"), 0, reinterpret_cast<void*>(editSelChangeHandler));
@@ -248,6 +252,44 @@ TEST_F(EditFields, SelectionServicesAndTheLogPattern) {
   EXPECT_EQ(editSelLengthGetter(f, 0), 3);
   EXPECT_EQ(text(editSelTextGetter(f, 0)), "thr");
   EXPECT_NE(std::find(heard.begin(), heard.end(), "SelChange"), heard.end());
+}
+
+// A log appended line by line: every line arrives, the end of a visible
+// field stays in view and its scroll bar at the end, and the fields keep
+// their visibility (a hidden one is not shown by its changes, and one that
+// its TextChange hides stays hidden).
+TEST_F(EditFields, AppendedLinesKeepTheEndInViewAndTheFieldsVisibility) {
+  EditFieldObject* shown = make({20, 20, 120, 300}, true);
+  EditFieldObject* hidden = make({130, 20, 230, 300}, true);
+  ShowWindow(hwnd(hidden), SW_HIDE);
+  ASSERT_TRUE(IsWindowVisible(hwnd(shown)));
+  EditFieldObject* hiding = make({240, 20, 300, 300}, true);
+  hideOnChange = hiding;
+  STRING one = stringFromText("one");
+  editSelTextSetter(hiding, 0, one);
+  stringUnlock(one);
+  EXPECT_FALSE(IsWindowVisible(hwnd(hiding)));
+  EXPECT_EQ(text(editTextGetter(hiding, 0)), "one");
+  constexpr int kLines = 100;
+  for (EditFieldObject* f : {shown, hidden}) {
+    for (int i = 0; i < kLines; ++i) {
+      editSelStartSetter(f, 0, 0x3FFFFFFF);
+      STRING s = stringFromText(((i ? "\rline " : "line ") + std::to_string(i)).c_str());
+      editSelTextSetter(f, 0, s);
+      stringUnlock(s);
+    }
+    EXPECT_EQ(SendMessageA(hwnd(f), EM_GETLINECOUNT, 0, 0), kLines);
+  }
+  EXPECT_TRUE(IsWindowVisible(hwnd(shown)));
+  EXPECT_FALSE(IsWindowVisible(hwnd(hidden)));
+  const LRESULT first = SendMessageA(hwnd(shown), EM_GETFIRSTVISIBLELINE, 0, 0);
+  EXPECT_GT(first, kLines / 2);
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_ALL;
+  ASSERT_TRUE(GetScrollInfo(hwnd(shown), SB_VERT, &si));
+  EXPECT_GE(si.nPos + int(si.nPage), si.nMax);
+  EXPECT_EQ(text(editTextGetter(shown, 0)).substr(0, 14), "line 0\rline 1\r");
 }
 
 TEST_F(EditFields, StyleDataOfBoldRedArialAndBack) {

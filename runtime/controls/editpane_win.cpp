@@ -112,8 +112,47 @@ void EditPane::setText(std::string_view t) {
   raiseTextChange();
 }
 
+namespace {
+
+// The control's redraw held off while the runtime changes its text: a
+// rich-edit control that redraws its scroll bar at every change spends
+// more on that than on the change (under Wine, some ten times more), and a
+// log appended line by line pays it for every line.  Control and frame are
+// painted when the message loop is next idle.  A control that is not
+// visible is left alone.  Holding the redraw clears the control's visible
+// style and giving it back sets it again, so a control that the image hid
+// meanwhile (from TextChange) is hidden once more; the pane is held, as the
+// image may also close the window.
+class HeldRedraw {
+ public:
+  explicit HeldRedraw(EditPane* p) : pane_(IsWindowVisible(p->control()) ? p : nullptr) {
+    if (!pane_) return;
+    pane_->retain();
+    h_ = pane_->control();
+    SendMessageA(h_, WM_SETREDRAW, FALSE, 0);
+  }
+  ~HeldRedraw() {
+    if (!pane_) return;
+    if (IsWindow(h_)) {
+      SendMessageA(h_, WM_SETREDRAW, TRUE, 0);
+      if (pane_->native == h_ && pane_->isVisible()) RedrawWindow(h_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+      else ShowWindow(h_, SW_HIDE);
+    }
+    pane_->release();
+  }
+  HeldRedraw(const HeldRedraw&) = delete;
+  HeldRedraw& operator=(const HeldRedraw&) = delete;
+
+ private:
+  EditPane* pane_;
+  HWND h_ = nullptr;
+};
+
+}  // namespace
+
 void EditPane::replaceSelection(std::string_view t) {
   HWND h = control();
+  HeldRedraw held(this);
   if (password) {
     CHARRANGE r;
     SendMessageA(h, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&r));
