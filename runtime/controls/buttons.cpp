@@ -5,6 +5,7 @@
 #include "binding/interfaces.h"
 #include "controls/controlclasses.h"
 #include "controls/mnemonic.h"
+#include "controls/outerpane.h"
 #include "controls/windowproperties.h"
 #include "objects/cleanup.h"
 #include "objects/eventtrace.h"
@@ -145,11 +146,7 @@ void ButtonOuterPane::close() {
   ControlObject* c = control;
   SubPane::close();
   control = nullptr;
-  if (!c) return;
-  const bool held = c->pane == this;
-  if (held) c->pane = nullptr;
-  unlockObject(&c->header);  // may be the control's last reference
-  if (held) release();       // may be the pane's last reference
+  releaseControl(this, c);
 }
 
 bool buttonKindOf(const Object* o, ButtonKind& kind) {

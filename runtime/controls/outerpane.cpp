@@ -54,11 +54,15 @@ void OuterPane::close() {
   ControlObject* c = control;
   control = nullptr;
   SubPane::close();
+  releaseControl(this, c);
+}
+
+void releaseControl(SubPane* pane, ControlObject* c) {
   if (!c) return;
-  const bool held = c->pane == this;
+  const bool held = c->pane == pane;
   if (held) c->pane = nullptr;
-  unlockObject(&c->header);
-  if (held) release();  // may be the last reference
+  unlockObject(&c->header);  // may be the control's last reference
+  if (held) pane->release();  // may be the pane's last reference
 }
 
 ControlPane* innerPane(SubPane* pane) {

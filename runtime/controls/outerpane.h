@@ -37,6 +37,12 @@ class OuterPane : public SubPane {
   ControlObject* control;  // null once closed
 };
 
+// The last step of closing a control's outer pane, which holds a reference
+// to its control from the start: the control forgets the pane, and the pane
+// gives back the control's reference and then the control's reference to
+// the pane.  Either may be the last.
+void releaseControl(SubPane* pane, ControlObject* control);
+
 // The outer pane of control (or the pane itself when it is no outer pane)
 // and the inner pane that it holds, or null.
 ControlPane* innerPane(SubPane* pane);

@@ -166,13 +166,9 @@ void GdiSurface::selectFont(const FontDescription& font) {
   // font of its description, the same that controls use: the classic face
   // names mapped, the size in the port's units, the script's character set.
   if (!font.face.empty() || font.size > 0 || font.bold || font.italic || font.underline) {
-    if (font.face.empty()) {
-      FontDescription plain = font;
-      plain.face = "MS Shell Dlg";
-      made = HFONT(acquireFont(plain));
-    } else {
-      made = HFONT(acquireFont(font));
-    }
+    FontDescription wanted = font;
+    if (wanted.face.empty()) wanted.face = "MS Shell Dlg";
+    made = HFONT(acquireFont(wanted));
   }
   HFONT old = font_;
   font_ = made;

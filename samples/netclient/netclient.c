@@ -224,7 +224,6 @@ ZV_LITERAL(kindWelcome, "WELCOME");
 ZV_LITERAL(kindMsg, "MSG");
 ZV_LITERAL(kindAns, "ANS");
 ZV_LITERAL(kindInfo, "INFO");
-ZV_LITERAL(kindPong, "PONG");
 ZV_LITERAL(sayPrefix, "SAY\t");
 ZV_LITERAL(cmdPrefix, "CMD\t");
 ZV_LITERAL(helloLine, "HELLO\tクライアント\r\n");
